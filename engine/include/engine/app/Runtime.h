@@ -1,0 +1,95 @@
+#pragma once
+#include <algorithm>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+// An engine module that takes part in the frame (physics, rendering, input, audio, effects…).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void BeginFrame() {}             // input gathered, pointer and UI events dispatched
+    virtual void FixedStep(float /*dt*/) {}  // after FixedUpdate: the physics step and its callbacks
+    virtual void LateFrame() {}              // after LateUpdate: tweens, particles, visibility
+    virtual void Render() {}
+    virtual void EndFrame() {}
+    virtual void OnPause(bool /*paused*/) {}
+    // Smaller runs first within a phase.
+    virtual int order() const { return 0; }
+};
+
+struct RuntimeOptions {
+    // Null: a manual clock, advanced by RunFrames/AdvanceSeconds (headless and tests).
+    std::unique_ptr<Clock> clock;
+    double frameSeconds = 1.0 / 60.0;
+};
+
+// Owns the world and the modules and runs frames in the engine's fixed order:
+// posted work, input; fixed steps (FixedUpdate, physics, trigger callbacks); Update, routines, invokes,
+// delayed messages, LateUpdate, late modules (tweens, particles, visibility); render;
+// end-of-frame routines and deferred destroys.
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    World& world() { return *world_; }
+    ManualClock* manualClock() { return manual_; }
+    double frameSeconds() const { return frameSeconds_; }
+
+    // One frame with the time the clock has moved since the last one.
+    void Frame();
+    // Headless driving: each frame moves the manual clock by the frame length first.
+    void RunFrames(int n);
+    // Frames of the frame length (the last one shorter) until `seconds` have passed.
+    void AdvanceSeconds(double seconds);
+
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    // The quit notification: every behaviour hears OnApplicationQuit; teardown follows in the destructor.
+    void Quit();
+
+    // The module of type S, created on first use.
+    template <class S>
+    S& Get() {
+        if (S* s = Find<S>()) return *s;
+        auto made = std::make_unique<S>();
+        S& ref = *made;
+        AddSystem(std::move(made));
+        return ref;
+    }
+    template <class S>
+    S* Find() {
+        for (auto& s : systems_)
+            if (auto* p = dynamic_cast<S*>(s.get())) return p;
+        return nullptr;
+    }
+    void AddSystem(std::unique_ptr<System> s);
+
+private:
+    template <class F>
+    void EachSystem(F&& f) {
+        auto snapshot = order_;
+        for (System* s : snapshot) f(*s);
+    }
+    std::unique_ptr<Clock> clock_;
+    ManualClock* manual_ = nullptr;
+    double frameSeconds_;
+    double last_ = 0, start_ = 0, accumulator_ = 0;
+    bool paused_ = false, quit_ = false;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::vector<System*> order_;
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+
+// Maps objects of a template tree to their copies while Instantiate runs, so a copied component can
+// point its references at the copy's own objects.
+class CloneMap {
+public:
+    void Add(const Object* from, Object* to) { map_[from] = to; }
+    Object* Find(const Object* from) const {
+        auto it = map_.find(from);
+        return it == map_.end() ? nullptr : it->second;
+    }
+    // A reference into the copied tree is moved to the copy; any other reference stays as it is.
+    template <class T>
+    void Remap(Ref<T>& ref) const {
+        if (T* t = ref.get()) {
+            if (Object* o = Find(t)) ref = dynamic_cast<T*>(o);
+        }
+    }
+    template <class T>
+    void Remap(std::vector<Ref<T>>& refs) const {
+        for (auto& r : refs) Remap(r);
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> map_;
+};
+
+// Gives a component class its copy operation; every concrete component names itself with it.
+#define ZORBEL_COMPONENT(Type)                                              \
+public:                                                                     \
+    std::unique_ptr<::engine::Component> Clone() const override {          \
+        return std::make_unique<Type>(*this);                               \
+    }                                                                       \
+                                                                            \
+private:
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& o) : Object(o) {}  // a copy belongs to no object until attached
+    ~Component() override = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+    // After a copy: point references into the template's tree at the copy's objects.
+    virtual void OnCloned(const CloneMap&) {}
+
+    bool isAwake() const { return awoken_; }
+    // Enabled and on an object active in the hierarchy, with OnEnable delivered.
+    bool isRunning() const { return running_; }
+
+    // Whether this component wants to run; a Behaviour answers its enabled flag.
+    virtual bool enabledSelf() const { return true; }
+
+protected:
+    // Engine modules hook these; game code uses the Behaviour callbacks instead.
+    virtual void EngineAwake() {}
+    virtual void EngineActivate(bool /*running*/) {}
+    virtual void EngineDestroy() {}
+    // The Behaviour callbacks, dispatched through here so the world needs no casts.
+    virtual void DispatchAwake() {}
+    virtual void DispatchEnable() {}
+    virtual void DispatchDisable() {}
+    virtual void DispatchDestroy() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+    bool awoken_ = false;
+    bool running_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+// Position, z rotation (degrees, counter-clockwise) and scale, relative to the parent; ordered children.
+class Transform : public Component {
+    ZORBEL_COMPONENT(Transform)
+public:
+    Transform() = default;
+    Transform(const Transform& o);  // copies the local pose, not the place in a hierarchy
+    ~Transform() override = default;
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world pose by default; with `worldPositionStays` false keeps the local one.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+    Transform* root() const;
+    bool IsChildOf(const Transform* other) const;  // itself counts, as in the engine's own rule
+    // A direct child by name, or a path "a/b/c" of names below this one.
+    Transform* Find(std::string_view path) const;
+
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p);
+    float localAngle() const { return localAngle_; }
+    void SetLocalAngle(float degrees);
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s);
+
+    Vector3 position() const;
+    void SetPosition(Vector3 p);
+    float angle() const;
+    void SetAngle(float degrees);
+    Vector3 lossyScale() const;
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 TransformDirection(Vector3 local) const;  // rotation only
+    Vector3 up() const { return TransformDirection({0, 1, 0}); }
+    Vector3 right() const { return TransformDirection({1, 0, 0}); }
+    void Translate(Vector3 delta) { SetPosition(position() + delta); }
+
+    // Bumped on every change of this transform's pose (not its parents').
+    std::uint64_t poseVersion() const { return poseVersion_; }
+
+protected:
+    virtual void OnPoseChanged() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    void Touch();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    float localAngle_ = 0;
+    Vector3 localScale_{1, 1, 1};
+    std::uint64_t poseVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+// The console log. Every message goes to standard error and to the listeners:
+// the threaded listeners hear every message on the thread that logged it; the main-thread
+// listeners hear only messages logged on the main thread.
+class Debug {
+public:
+    using Listener = std::function<void(const std::string& condition, const std::string& stackTrace, LogType)>;
+    using ExceptionHook = std::function<void(const std::string& typeName, const std::string& message)>;
+
+    static void Log(std::string_view message);
+    static void LogWarning(std::string_view message);
+    static void LogError(std::string_view message);
+    static void LogMessage(LogType type, std::string_view message);
+    // An exception that escaped a callback: logged as an error-level entry and handed to the hooks.
+    static void LogException(const std::string& typeName, const std::string& message, std::string_view where);
+
+    static int AddLogListener(Listener l);            // main thread only
+    static int AddThreadedLogListener(Listener l);    // any thread
+    static void RemoveLogListener(int id);
+    static int AddUnhandledExceptionHook(ExceptionHook h);
+    static void RemoveUnhandledExceptionHook(int id);
+
+    // Standard-error echo (on by default; tests may quieten it).
+    static void SetConsoleEcho(bool on);
+};
+
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/log/Debug.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "engine/thread/MainThread.h"
+
+namespace engine {
+namespace {
+
+struct Entry {
+    int id;
+    Debug::Listener fn;
+    bool threaded;
+};
+struct HookEntry {
+    int id;
+    Debug::ExceptionHook fn;
+};
+
+std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<Entry>& Listeners() {
+    static std::vector<Entry> v;
+    return v;
+}
+std::vector<HookEntry>& Hooks() {
+    static std::vector<HookEntry> v;
+    return v;
+}
+std::atomic<int> nextId{1};
+std::atomic<bool> echo{true};
+thread_local int reentry = 0;  // a listener that logs must not loop back into itself
+
+const char* Label(LogType t) {
+    switch (t) {
+        case LogType::Error: return "error";
+        case LogType::Assert: return "assert";
+        case LogType::Warning: return "warning";
+        case LogType::Log: return "info";
+        case LogType::Exception: return "exception";
+    }
+    return "log";
+}
+
+}  // namespace
+
+void Debug::SetConsoleEcho(bool on) { echo = on; }
+
+void Debug::LogMessage(LogType type, std::string_view message) {
+    std::string text(message);
+    if (echo) std::fprintf(stderr, "[%s] %s\n", Label(type), text.c_str());
+    if (reentry > 0) return;
+    ++reentry;
+    std::vector<Entry> snapshot;
+    {
+        std::lock_guard lock(Mutex());
+        snapshot = Listeners();
+    }
+    bool onMain = MainThread::IsMainThread();
+    for (auto& e : snapshot) {
+        if (!e.threaded && !onMain) continue;
+        try {
+            e.fn(text, std::string(), type);
+        } catch (...) {
+            // A failing log listener cannot be reported through the log it broke.
+            if (echo) std::fprintf(stderr, "[error] a log listener threw\n");
+        }
+    }
+    --reentry;
+}
+
+void Debug::Log(std::string_view m) { LogMessage(LogType::Log, m); }
+void Debug::LogWarning(std::string_view m) { LogMessage(LogType::Warning, m); }
+void Debug::LogError(std::string_view m) { LogMessage(LogType::Error, m); }
+
+void Debug::LogException(const std::string& typeName, const std::string& message, std::string_view where) {
+    std::string text = typeName + ": " + message;
+    if (!where.empty()) text += " (in " + std::string(where) + ")";
+    LogMessage(LogType::Exception, text);
+    std::vector<HookEntry> snapshot;
+    {
+        std::lock_guard lock(Mutex());
+        snapshot = Hooks();
+    }
+    for (auto& h : snapshot) {
+        try {
+            h.fn(typeName, message);
+        } catch (...) {
+            if (echo) std::fprintf(stderr, "[error] an exception hook threw\n");
+        }
+    }
+}
+
+int Debug::AddLogListener(Listener l) {
+    std::lock_guard lock(Mutex());
+    int id = nextId++;
+    Listeners().push_back({id, std::move(l), false});
+    return id;
+}
+int Debug::AddThreadedLogListener(Listener l) {
+    std::lock_guard lock(Mutex());
+    int id = nextId++;
+    Listeners().push_back({id, std::move(l), true});
+    return id;
+}
+void Debug::RemoveLogListener(int id) {
+    std::lock_guard lock(Mutex());
+    auto& v = Listeners();
+    std::erase_if(v, [id](const Entry& e) { return e.id == id; });
+}
+int Debug::AddUnhandledExceptionHook(ExceptionHook h) {
+    std::lock_guard lock(Mutex());
+    int id = nextId++;
+    Hooks().push_back({id, std::move(h)});
+    return id;
+}
+void Debug::RemoveUnhandledExceptionHook(int id) {
+    std::lock_guard lock(Mutex());
+    std::erase_if(Hooks(), [id](const HookEntry& e) { return e.id == id; });
+}
+
+}  // namespace engine

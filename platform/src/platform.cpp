@@ -1,0 +1,2 @@
+// The platform layer's services are added beside this file.
+namespace platform {}

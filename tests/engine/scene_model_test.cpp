@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "support/LogCapture.h"
+
+using namespace engine;
+
+namespace {
+
+// Writes every callback it receives into a shared journal.
+class Probe : public Behaviour {
+    ZORBEL_COMPONENT(Probe)
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string tagName = "p";
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationPause(bool p) override { Note(p ? "Pause" : "Resume"); }
+    void OnApplicationQuit() override { Note("Quit"); }
+
+private:
+    void Note(const char* what) {
+        if (journal) journal->push_back(tagName + ":" + what);
+    }
+};
+
+class SceneModel : public ::testing::Test {
+protected:
+    void SetUp() override { Debug::SetConsoleEcho(false); }
+    Runtime rt;
+};
+
+TEST_F(SceneModel, ChildrenKeepOrderAndSiblingIndex) {
+    auto* root = GameObject::Create("root");
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    auto* c = GameObject::Create("c");
+    for (auto* g : {a, b, c}) g->transform()->SetParent(root->transform());
+    ASSERT_EQ(root->transform()->childCount(), 3);
+    EXPECT_EQ(root->transform()->GetChild(1), b->transform());
+    a->transform()->SetAsLastSibling();
+    EXPECT_EQ(root->transform()->GetChild(0), b->transform());
+    EXPECT_EQ(a->transform()->GetSiblingIndex(), 2);
+    c->transform()->SetSiblingIndex(0);
+    EXPECT_EQ(root->transform()->GetChild(0), c->transform());
+    EXPECT_EQ(root->transform()->GetChild(3), nullptr);
+    EXPECT_EQ(root->transform()->Find("b"), b->transform());
+}
+
+TEST_F(SceneModel, SetParentKeepsWorldOrLocalPose) {
+    auto* parent = GameObject::Create("parent");
+    parent->transform()->SetPosition({10, 0, 0});
+    parent->transform()->SetLocalAngle(90);
+    parent->transform()->SetLocalScale({2, 2, 1});
+    auto* kept = GameObject::Create("kept");
+    kept->transform()->SetPosition({10, 2, 0});
+    kept->transform()->SetParent(parent->transform(), true);
+    EXPECT_NEAR(kept->transform()->position().x, 10, 1e-4);
+    EXPECT_NEAR(kept->transform()->position().y, 2, 1e-4);
+    // Rotated a quarter turn and scaled by 2: world (10, 2) is local (1, 0).
+    EXPECT_NEAR(kept->transform()->localPosition().x, 1, 1e-4);
+    EXPECT_NEAR(kept->transform()->localPosition().y, 0, 1e-4);
+
+    auto* local = GameObject::Create("local");
+    local->transform()->SetLocalPosition({1, 0, 0});
+    local->transform()->SetParent(parent->transform(), false);
+    EXPECT_EQ(local->transform()->localPosition(), (Vector3{1, 0, 0}));
+    EXPECT_NEAR(local->transform()->position().y, 2, 1e-4);
+}
+
+TEST_F(SceneModel, ActiveSelfAndInHierarchy) {
+    auto* root = GameObject::Create("root");
+    auto* child = GameObject::Create("child");
+    child->transform()->SetParent(root->transform());
+    root->SetActive(false);
+    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->activeInHierarchy());
+    root->SetActive(true);
+    EXPECT_TRUE(child->activeInHierarchy());
+}
+
+TEST_F(SceneModel, RefReadsNullAfterTheFrameOfDestroyAndNeverMatchesANewObject) {
+    auto* go = GameObject::Create("doomed");
+    Ref<GameObject> ref = go;
+    Ref<Transform> tref = go->transform();
+    Destroy(go);
+    ASSERT_TRUE(ref);  // still answers until the end of the frame
+    EXPECT_TRUE(ref->IsDestroyPending());
+    rt.RunFrames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(tref);
+    // A new object may take the old address; the old Ref still reads null.
+    for (int i = 0; i < 50; ++i) {
+        auto* fresh = GameObject::Create("fresh");
+        EXPECT_FALSE(ref);
+        EXPECT_FALSE(ref == fresh);
+        DestroyImmediate(fresh);
+    }
+}
+
+TEST_F(SceneModel, DestroyingAParentTakesItsChildren) {
+    auto* root = GameObject::Create("root");
+    auto* child = GameObject::Create("child");
+    child->transform()->SetParent(root->transform());
+    std::vector<std::string> journal;
+    auto* probe = child->AddComponent<Probe>();
+    probe->journal = &journal;
+    Ref<Probe> pr = probe;
+    Destroy(root);
+    rt.RunFrames(1);
+    EXPECT_FALSE(pr);
+    EXPECT_EQ(rt.world().roots().size(), 0u);
+    ASSERT_GE(journal.size(), 2u);
+    EXPECT_EQ(journal[journal.size() - 2], "p:OnDisable");
+    EXPECT_EQ(journal.back(), "p:OnDestroy");
+}
+
+class Holder : public Behaviour {
+    ZORBEL_COMPONENT(Holder)
+public:
+    Ref<Transform> inside;
+    Ref<GameObject> outside;
+    int value = 0;
+    int awakes = 0;
+    void Awake() override { ++awakes; }
+    void OnCloned(const CloneMap& map) override {
+        map.Remap(inside);
+        map.Remap(outside);
+    }
+};
+
+TEST_F(SceneModel, InstantiateDeepCopiesAndWakesAnActiveCopyAtOnce) {
+    auto* other = GameObject::Create("other");
+    auto* tmpl = GameObject::CreatePrefab("coin");
+    auto* part = GameObject::Create("part");
+    part->transform()->SetParent(tmpl->transform());
+    part->transform()->SetLocalPosition({0, 1, 0});
+    auto* h = tmpl->AddComponent<Holder>();
+    h->inside = part->transform();
+    h->outside = other;
+    h->value = 7;
+    EXPECT_EQ(h->awakes, 0);  // templates never wake
+    EXPECT_EQ(GameObject::Find("coin"), nullptr);
+
+    auto* copy = Instantiate(*tmpl, Vector3{5, 5, 0}, 0);
+    auto* hc = copy->GetComponent<Holder>();
+    ASSERT_NE(hc, nullptr);
+    EXPECT_NE(hc, h);
+    EXPECT_EQ(hc->awakes, 1);
+    EXPECT_EQ(hc->value, 7);
+    EXPECT_EQ(copy->name, "coin(Clone)");
+    ASSERT_EQ(copy->transform()->childCount(), 1);
+    EXPECT_EQ(hc->inside.get(), copy->transform()->GetChild(0));  // moved to the copy's own child
+    EXPECT_EQ(hc->outside.get(), other);                            // outside references stay
+    EXPECT_NEAR(copy->transform()->GetChild(0)->position().y, 6, 1e-5);
+
+    auto* byComponent = Instantiate(*h);
+    EXPECT_EQ(byComponent->value, 7);
+    EXPECT_NE(byComponent->gameObject(), copy);
+}
+
+TEST_F(SceneModel, InstantiatingAnInactiveTemplateGivesASleepingCopy) {
+    auto* tmpl = GameObject::Create("t");
+    tmpl->SetActive(false);
+    auto* h = tmpl->AddComponent<Holder>();
+    EXPECT_EQ(h->awakes, 0);
+    auto* copy = Instantiate(*tmpl);
+    EXPECT_EQ(copy->GetComponent<Holder>()->awakes, 0);
+    copy->SetActive(true);
+    EXPECT_EQ(copy->GetComponent<Holder>()->awakes, 1);
+}
+
+class A : public Behaviour {
+    ZORBEL_COMPONENT(A)
+public:
+    int n = 0;
+};
+class B : public A {
+    ZORBEL_COMPONENT(B)
+};
+
+TEST_F(SceneModel, ComponentLookupsArePreOrderAndHonourInactive) {
+    auto* root = GameObject::Create("root");
+    auto* c1 = GameObject::Create("c1");
+    auto* c11 = GameObject::Create("c11");
+    auto* c2 = GameObject::Create("c2");
+    c1->transform()->SetParent(root->transform());
+    c11->transform()->SetParent(c1->transform());
+    c2->transform()->SetParent(root->transform());
+    root->AddComponent<A>()->n = 0;
+    c1->AddComponent<A>()->n = 1;
+    c11->AddComponent<B>()->n = 2;
+    c2->AddComponent<A>()->n = 3;
+
+    auto ns = [](const std::vector<A*>& v) {
+        std::vector<int> out;
+        for (auto* a : v) out.push_back(a->n);
+        return out;
+    };
+    EXPECT_EQ(ns(root->GetComponentsInChildren<A>()), (std::vector<int>{0, 1, 2, 3}));
+    c1->SetActive(false);
+    EXPECT_EQ(ns(root->GetComponentsInChildren<A>()), (std::vector<int>{0, 3}));
+    EXPECT_EQ(ns(root->GetComponentsInChildren<A>(true)), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(c1->GetComponentsInChildren<A>().empty());  // inactive root, inactive excluded
+    EXPECT_EQ(c11->GetComponentInParent<A>()->n, 2);        // itself first
+    EXPECT_EQ(root->GetComponentInChildren<B>(true)->n, 2);
+    EXPECT_EQ(root->GetComponentInChildren<B>(), nullptr);
+    EXPECT_EQ(FindObjectOfType<B>(), nullptr);  // active only
+    EXPECT_EQ(FindObjectOfType<B>(true)->n, 2);
+    EXPECT_EQ(FindObjectsOfType<A>().size(), 2u);
+    EXPECT_EQ(GameObject::Find("c2"), c2);
+    EXPECT_EQ(GameObject::Find("c11"), nullptr);
+    EXPECT_EQ(GameObject::Find("root/c2"), c2);
+}
+
+}  // namespace
