@@ -1,3 +1,5 @@
+#include "engine/localization/Localization.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,7 +8,6 @@
 
 #include "engine/Engine.h"
 #include "engine/localization/CompositeFormat.h"
-#include "engine/localization/Localization.h"
 #include "engine/localization/LocalizedString.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
@@ -42,12 +43,13 @@ TEST(CompositeFormat, FormatsTextArguments) {
 
 TEST(CompositeFormat, RefusesMalformedFormatsAndMissingArguments) {
     const std::vector<std::pair<std::string, std::size_t>> cases = {
-        {"Best: {1}", 1}, {"{0}", 0}, {"open {", 1}, {"close } here", 1}, {"{x}", 1},
-        {"{0", 1},        {"{0,}", 1}, {"{0:{}", 1}, {"{-1}", 1},
+        {"Best: {1}", 1}, {"{0}", 0},  {"open {", 1}, {"close } here", 1}, {"{x}", 1},
+        {"{0", 1},        {"{0,}", 1}, {"{0:{}", 1},  {"{-1}", 1},
     };
     for (auto& [format, argc] : cases) {
         std::string out = "unchanged", why;
-        EXPECT_FALSE(engine::FormatComposite(format, std::vector<std::string>(argc, "v"), out, &why)) << format;
+        EXPECT_FALSE(engine::FormatComposite(format, std::vector<std::string>(argc, "v"), out, &why))
+            << format;
         EXPECT_EQ(out, "unchanged") << format;
         EXPECT_FALSE(why.empty()) << format;
     }
@@ -60,16 +62,19 @@ TEST(CompositeFormat, ListsThePlaceholdersItUses) {
     EXPECT_FALSE(engine::FormatPlaceholders("broken {", idx));
 }
 
-void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
 
 class LocalizationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Debug::SetConsoleEcho(false);
         Write(dir.file("locales.json"),
               R"([{"identifier": "en", "name": "English"}, {"identifier": "zh-Hans", "name": "中文"},
                   {"identifier": "fr", "name": "Français"}])");
-        Write(dir.file("Table.en.json"), R"({"Hello": "Hello", "OnlyEnglish": "English only", "Bye": "Bye"})");
+        Write(dir.file("Table.en.json"),
+              R"({"Hello": "Hello", "OnlyEnglish": "English only", "Bye": "Bye"})");
         Write(dir.file("Table.zh-Hans.json"), R"({"Hello": "你好", "Bye": "再见"})");
         Localization::SetFolder(dir.path().string());
     }
@@ -93,14 +98,14 @@ TEST_F(LocalizationTest, StartupLocaleComesFromTheSettingThenTheSystemThenEnglis
     const std::vector<Case> cases = {
         {nullptr, nullptr, nullptr, "en"},
         {"zh-Hans", nullptr, "en_US.UTF-8", "zh-Hans"},
-        {"zh", nullptr, nullptr, "zh-Hans"},            // a language alone finds its locale
-        {"en", "zh_CN.UTF-8", nullptr, "en"},           // the setting wins over the system
+        {"zh", nullptr, nullptr, "zh-Hans"},                 // a language alone finds its locale
+        {"en", "zh_CN.UTF-8", nullptr, "en"},                // the setting wins over the system
         {nullptr, "zh_CN.UTF-8", "en_US.UTF-8", "zh-Hans"},  // LC_ALL before LANG
-        {nullptr, nullptr, "zh_TW.UTF-8", "zh-Hans"},   // nearest available for the language
+        {nullptr, nullptr, "zh_TW.UTF-8", "zh-Hans"},        // nearest available for the language
         {nullptr, nullptr, "fr_FR@euro", "fr"},
-        {nullptr, nullptr, "de_DE.UTF-8", "en"},        // not available: English
-        {nullptr, "C", "zh_CN.UTF-8", "en"},            // the C locale means no language
-        {"ja", nullptr, "zh_CN.UTF-8", "zh-Hans"},      // an unavailable setting falls through
+        {nullptr, nullptr, "de_DE.UTF-8", "en"},    // not available: English
+        {nullptr, "C", "zh_CN.UTF-8", "en"},        // the C locale means no language
+        {"ja", nullptr, "zh_CN.UTF-8", "zh-Hans"},  // an unavailable setting falls through
         {"../../etc/passwd", nullptr, nullptr, "en"},
     };
     for (auto& c : cases) {

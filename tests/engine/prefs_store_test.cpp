@@ -41,8 +41,10 @@ std::vector<fs::path> AsideFiles(const fs::path& folder) {
 
 // A second, plain SQLite connection onto the store's file, as an attacker or a crash-recovery tool sees it.
 class RawDb {
-public:
-    explicit RawDb(const std::string& path) { sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
+  public:
+    explicit RawDb(const std::string& path) {
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    }
     ~RawDb() { sqlite3_close_v2(db_); }
     int Count() {
         int n = -1;
@@ -61,15 +63,19 @@ public:
             std::vector<std::string> row;
             for (int c = 0; c < 5; ++c) {
                 auto* p = static_cast<const char*>(sqlite3_column_blob(st, c));
-                row.emplace_back(p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, c))) : "");
+                row.emplace_back(p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(st, c)))
+                                   : "");
             }
             rows.push_back(row);
         });
         return rows;
     }
-    void Exec(const std::string& sql) { ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_); }
+    void Exec(const std::string& sql) {
+        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db_);
+    }
 
-private:
+  private:
     template <class F>
     void Query(const char* sql, F&& onRow) {
         sqlite3_stmt* st = nullptr;
@@ -81,7 +87,7 @@ private:
 };
 
 class PrefsStoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { engine::Debug::SetConsoleEcho(false); }
     std::string dbPath() const { return dir.file("prefs.db"); }
     test::ScratchFolder dir;
@@ -206,8 +212,9 @@ TEST_F(PrefsStoreTest, TamperedEntriesReadAsAbsentWithAnErrorLogged) {
         std::string sql;  // applied to the only integer entry, "money"
     };
     const std::vector<Case> cases = {
-        {"value changed", "UPDATE prefs SET value = CASE WHEN value = x'00000000' THEN x'01000000' ELSE x'00000000' END "
-                          "WHERE type = 1"},
+        {"value changed",
+         "UPDATE prefs SET value = CASE WHEN value = x'00000000' THEN x'01000000' ELSE x'00000000' END "
+         "WHERE type = 1"},
         {"tag changed", "UPDATE prefs SET tag = zeroblob(16) WHERE type = 1"},
         {"nonce changed", "UPDATE prefs SET nonce = zeroblob(12) WHERE type = 1"},
         {"type relabelled", "UPDATE prefs SET type = 2 WHERE type = 1"},
@@ -248,9 +255,10 @@ TEST_F(PrefsStoreTest, AValueMovedUnderAnotherKeyFailsAuthentication) {
     {
         RawDb raw(dbPath());
         raw.Exec("CREATE TABLE copy AS SELECT * FROM prefs");
-        raw.Exec("UPDATE prefs SET nonce = (SELECT nonce FROM copy WHERE copy.key_hash != prefs.key_hash), "
-                 "value = (SELECT value FROM copy WHERE copy.key_hash != prefs.key_hash), "
-                 "tag = (SELECT tag FROM copy WHERE copy.key_hash != prefs.key_hash)");
+        raw.Exec(
+            "UPDATE prefs SET nonce = (SELECT nonce FROM copy WHERE copy.key_hash != prefs.key_hash), "
+            "value = (SELECT value FROM copy WHERE copy.key_hash != prefs.key_hash), "
+            "tag = (SELECT tag FROM copy WHERE copy.key_hash != prefs.key_hash)");
     }
     test::LogCapture log;
     PrefsStore s(dbPath(), kKey);
@@ -307,8 +315,8 @@ TEST_F(PrefsStoreTest, AForeignDatabaseIsMovedAsideUnchanged) {
         // A valid SQLite file of some other program, with a table of the same name.
         sqlite3* db = nullptr;
         sqlite3_open(dbPath().c_str(), &db);
-        sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, v TEXT); INSERT INTO prefs VALUES ('a', 'b')", nullptr,
-                     nullptr, nullptr);
+        sqlite3_exec(db, "CREATE TABLE prefs (name TEXT, v TEXT); INSERT INTO prefs VALUES ('a', 'b')",
+                     nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
     test::LogCapture log;
@@ -326,15 +334,17 @@ TEST_F(PrefsStoreTest, WritesFromSeveralThreadsAllLand) {
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&s, t] {
-            for (int i = 0; i < 20; ++i) s.SetInt("t" + std::to_string(t) + "-" + std::to_string(i), t * 100 + i);
+            for (int i = 0; i < 20; ++i)
+                s.SetInt("t" + std::to_string(t) + "-" + std::to_string(i), t * 100 + i);
         });
     for (auto& th : threads) th.join();
     for (int t = 0; t < 4; ++t)
-        for (int i = 0; i < 20; ++i) EXPECT_EQ(s.GetInt("t" + std::to_string(t) + "-" + std::to_string(i), -1), t * 100 + i);
+        for (int i = 0; i < 20; ++i)
+            EXPECT_EQ(s.GetInt("t" + std::to_string(t) + "-" + std::to_string(i), -1), t * 100 + i);
 }
 
 class PrefsFacade : public PrefsStoreTest {
-protected:
+  protected:
     void SetUp() override {
         PrefsStoreTest::SetUp();
         engine::Prefs::Close();

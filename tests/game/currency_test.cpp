@@ -59,14 +59,9 @@ TEST(NumberUnitConversion, RoundHalfUpInFloatSteps) {
         float expected;
     };
     const std::vector<Case> cases = {
-        {1.25f, 1, 1.3f},
-        {1.05f, 1, 1.1f},  // 1.04999995 * 10 rounds to the float 10.5 first
-        {1.04f, 1, 1.0f},
-        {2.5f, 0, 3.0f},
-        {-2.5f, 0, -2.0f},  // half up, not away from zero
-        {-1.26f, 1, -1.3f},
-        {1.2345f, 2, 1.23f},
-        {-3.0e9f, 1, -3.0e9f},  // beyond 32 bits once scaled
+        {1.25f, 1, 1.3f},   {1.05f, 1, 1.1f},  // 1.04999995 * 10 rounds to the float 10.5 first
+        {1.04f, 1, 1.0f},   {2.5f, 0, 3.0f},     {-2.5f, 0, -2.0f},      // half up, not away from zero
+        {-1.26f, 1, -1.3f}, {1.2345f, 2, 1.23f}, {-3.0e9f, 1, -3.0e9f},  // beyond 32 bits once scaled
     };
     for (auto& c : cases) EXPECT_EQ(NumberUnitConversion::Round(c.value, c.digits), c.expected) << c.value;
     EXPECT_EQ(NumberUnitConversion::Round(1.25f), 1.3f);  // one decimal by default
@@ -78,7 +73,7 @@ class TestMoney : public Common::CurrencyManager_UI {
 };
 
 class CurrencyTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Debug::SetConsoleEcho(false);
         engine::Prefs::Close();

@@ -18,7 +18,7 @@ using engine::Localization;
 namespace {
 
 class LanguageManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Debug::SetConsoleEcho(false);
         Localization::SetFolder(std::string(ZORBEL_CONTENT_DIR) + "/strings");
@@ -52,7 +52,8 @@ TEST_F(LanguageManagerTest, FormatsTheTextWithItsArguments) {
     EXPECT_EQ(LanguageManager::GetStringByKey("AddMoney_TwoStage", {"5", "2", "8"}),
               "Earns 2 more for the first 5 coins of a play, then 8");
     // A text without placeholders comes back as it is.
-    EXPECT_EQ(LanguageManager::GetStringByKey("DustbinTips", {"3"}), LanguageManager::GetStringByKey("DustbinTips"));
+    EXPECT_EQ(LanguageManager::GetStringByKey("DustbinTips", {"3"}),
+              LanguageManager::GetStringByKey("DustbinTips"));
 }
 
 TEST_F(LanguageManagerTest, ATextThatCannotBeFormattedIsLoggedAndReturnedUnformatted) {
@@ -68,7 +69,7 @@ TEST_F(LanguageManagerTest, AMissingKeyShowsTheKeyAndIsLogged) {
 }
 
 class LocalizationManagerTest : public LanguageManagerTest {
-protected:
+  protected:
     Common::LocalizationManager* Place() {
         auto* go = engine::GameObject::Create("localization");
         return go->AddComponent<Common::LocalizationManager>();

@@ -35,7 +35,7 @@ struct Profile {
 };
 
 class PlayerPrefsExtendTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Debug::SetConsoleEcho(false);
         engine::Prefs::Close();
@@ -95,8 +95,8 @@ TEST_F(PlayerPrefsExtendTest, GetClassValueReadsSupportedFieldsAndLeavesOthersAs
     EXPECT_EQ(back.Age, 20);
     EXPECT_EQ(back.Speed, 1.25f);
     EXPECT_EQ(back.Note, "note");
-    EXPECT_TRUE(back.Flag);          // neither saved nor loaded
-    EXPECT_EQ(back.Ratio, 0.25);     // a 64-bit float is not a supported field either
+    EXPECT_TRUE(back.Flag);       // neither saved nor loaded
+    EXPECT_EQ(back.Ratio, 0.25);  // a 64-bit float is not a supported field either
 }
 
 TEST_F(PlayerPrefsExtendTest, GetClassValueOfAnUnsavedNameGivesEmptyAndZeroFields) {
@@ -118,7 +118,8 @@ TEST_F(PlayerPrefsExtendTest, TheDemonstrationClearsTheStoreAndPrintsTheRecordIt
     std::vector<std::string> info;
     for (auto& l : log.lines())
         if (l.type == engine::LogType::Log) info.push_back(l.text);
-    EXPECT_EQ(info, (std::vector<std::string>{"user name: Name", "user Age: 20", "user Describe: Descripbe "}));
+    EXPECT_EQ(info,
+              (std::vector<std::string>{"user name: Name", "user Age: 20", "user Describe: Descripbe "}));
     EXPECT_FALSE(PlayerPrefsExtend::HasKey("BestRecord_DropCoinManager"));
     EXPECT_EQ(PlayerPrefsExtend::GetString("user.dse"), "text");
     EXPECT_EQ(PlayerPrefsExtend::GetString("user.text"), "text");

@@ -7,7 +7,7 @@ namespace test {
 
 // Sets (or, with nullopt, removes) an environment variable for one scope, then restores it.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(std::string name, std::optional<std::string> value) : name_(std::move(name)) {
         if (const char* old = std::getenv(name_.c_str())) old_ = old;
         Apply(value);
@@ -16,10 +16,12 @@ public:
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     void Apply(const std::optional<std::string>& v) {
-        if (v) ::setenv(name_.c_str(), v->c_str(), 1);
-        else ::unsetenv(name_.c_str());
+        if (v)
+            ::setenv(name_.c_str(), v->c_str(), 1);
+        else
+            ::unsetenv(name_.c_str());
     }
     std::string name_;
     std::optional<std::string> old_;

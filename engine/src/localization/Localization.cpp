@@ -189,8 +189,8 @@ const Locale* Localization::Match(std::string_view wanted) {
 const StringTable* Localization::GetTable(std::string_view table, std::string_view locale) {
     if (!ValidTableName(table) || !ValidIdentifier(locale)) {
         if (ReportOnce("name|" + std::string(table) + "|" + std::string(locale)))
-            Debug::LogError("Localization: refused the table name or locale \"" + std::string(table) + "\", \"" +
-                            std::string(locale) + "\"");
+            Debug::LogError("Localization: refused the table name or locale \"" + std::string(table) +
+                            "\", \"" + std::string(locale) + "\"");
         return nullptr;
     }
     std::string id = std::string(table) + "." + std::string(locale);
@@ -210,10 +210,12 @@ std::string Localization::GetString(std::string_view table, std::string_view key
         if (const StringTable* en = GetTable(table, kDefaultLocale))
             if (const std::string* text = en->Find(key)) {
                 if (ReportOnce(selected + "|" + where))
-                    Debug::LogWarning("Localization: " + where + " has no " + selected + " text; English shown");
+                    Debug::LogWarning("Localization: " + where + " has no " + selected +
+                                      " text; English shown");
                 return *text;
             }
-    if (ReportOnce("*|" + where)) Debug::LogError("Localization: " + where + " is in no table; the key is shown");
+    if (ReportOnce("*|" + where))
+        Debug::LogError("Localization: " + where + " is in no table; the key is shown");
     return std::string(key);
 }
 

@@ -50,20 +50,32 @@ void Prefs::Close() {
     Slot().reset();
 }
 
-bool Prefs::SetInt(std::string_view k, std::int32_t v) { return WithStore([&](PrefsStore& s) { return s.SetInt(k, v); }); }
-bool Prefs::SetFloat(std::string_view k, float v) { return WithStore([&](PrefsStore& s) { return s.SetFloat(k, v); }); }
+bool Prefs::SetInt(std::string_view k, std::int32_t v) {
+    return WithStore([&](PrefsStore& s) { return s.SetInt(k, v); });
+}
+bool Prefs::SetFloat(std::string_view k, float v) {
+    return WithStore([&](PrefsStore& s) { return s.SetFloat(k, v); });
+}
 bool Prefs::SetString(std::string_view k, std::string_view v) {
     return WithStore([&](PrefsStore& s) { return s.SetString(k, v); });
 }
 std::int32_t Prefs::GetInt(std::string_view k, std::int32_t d) {
     return WithStore([&](PrefsStore& s) { return s.GetInt(k, d); });
 }
-float Prefs::GetFloat(std::string_view k, float d) { return WithStore([&](PrefsStore& s) { return s.GetFloat(k, d); }); }
+float Prefs::GetFloat(std::string_view k, float d) {
+    return WithStore([&](PrefsStore& s) { return s.GetFloat(k, d); });
+}
 std::string Prefs::GetString(std::string_view k, std::string_view d) {
     return WithStore([&](PrefsStore& s) { return s.GetString(k, d); });
 }
-bool Prefs::HasKey(std::string_view k) { return WithStore([&](PrefsStore& s) { return s.HasKey(k); }); }
-void Prefs::DeleteKey(std::string_view k) { WithStore([&](PrefsStore& s) { s.DeleteKey(k); }); }
-void Prefs::DeleteAll() { WithStore([&](PrefsStore& s) { s.DeleteAll(); }); }
+bool Prefs::HasKey(std::string_view k) {
+    return WithStore([&](PrefsStore& s) { return s.HasKey(k); });
+}
+void Prefs::DeleteKey(std::string_view k) {
+    WithStore([&](PrefsStore& s) { s.DeleteKey(k); });
+}
+void Prefs::DeleteAll() {
+    WithStore([&](PrefsStore& s) { s.DeleteAll(); });
+}
 
 }  // namespace engine

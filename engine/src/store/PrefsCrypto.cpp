@@ -43,7 +43,8 @@ std::optional<Keys> DeriveKeys(std::string_view material) {
     // HKDF refuses an empty secret; an empty setting still gets a (weak, but working) store.
     std::string secret = material.empty() ? std::string(1, '\0') : std::string(material);
     Keys k{};
-    if (!Hkdf(secret, "entry names", k.keyHash) || !Hkdf(secret, "entry values", k.cipher)) return std::nullopt;
+    if (!Hkdf(secret, "entry names", k.keyHash) || !Hkdf(secret, "entry values", k.cipher))
+        return std::nullopt;
     return k;
 }
 
@@ -72,7 +73,8 @@ std::optional<Sealed> Seal(const Key& key, const Bytes& aad, const Bytes& plain)
         return std::nullopt;
     int total = 0;
     if (!plain.empty()) {
-        if (EVP_EncryptUpdate(ctx.get(), s.ciphertext.data(), &len, plain.data(), static_cast<int>(plain.size())) != 1)
+        if (EVP_EncryptUpdate(ctx.get(), s.ciphertext.data(), &len, plain.data(),
+                              static_cast<int>(plain.size())) != 1)
             return std::nullopt;
         total = len;
     }

@@ -34,7 +34,8 @@ pc::Bytes Blob(sqlite3_stmt* st, int col) {
 // Binds a blob; SQLite needs a non-null pointer even for an empty value.
 int BindBlob(sqlite3_stmt* st, int idx, const pc::Bytes& b) {
     static const std::uint8_t empty = 0;
-    return sqlite3_bind_blob(st, idx, b.empty() ? &empty : b.data(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+    return sqlite3_bind_blob(st, idx, b.empty() ? &empty : b.data(), static_cast<int>(b.size()),
+                             SQLITE_TRANSIENT);
 }
 
 pc::Bytes Aad(const pc::Key& keyHash, PrefsStore::Type type) {
@@ -44,8 +45,8 @@ pc::Bytes Aad(const pc::Key& keyHash, PrefsStore::Type type) {
 }
 
 pc::Bytes Le32(std::uint32_t v) {
-    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
-            static_cast<std::uint8_t>(v >> 24)};
+    return {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
 }
 std::optional<std::uint32_t> FromLe32(const pc::Bytes& b) {
     if (b.size() != 4) return std::nullopt;
@@ -120,22 +121,25 @@ struct PrefsStore::Impl {
         if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=FULL");
         if (rc == SQLITE_OK) rc = Exec(kSchema);
         if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(db,
-                                    "INSERT INTO prefs(key_hash, type, nonce, value, tag) VALUES(?1, ?2, ?3, ?4, ?5) "
-                                    "ON CONFLICT(key_hash) DO UPDATE SET type = excluded.type, "
-                                    "nonce = excluded.nonce, value = excluded.value, tag = excluded.tag",
-                                    -1, &put, nullptr);
+            rc = sqlite3_prepare_v2(
+                db,
+                "INSERT INTO prefs(key_hash, type, nonce, value, tag) VALUES(?1, ?2, ?3, ?4, ?5) "
+                "ON CONFLICT(key_hash) DO UPDATE SET type = excluded.type, "
+                "nonce = excluded.nonce, value = excluded.value, tag = excluded.tag",
+                -1, &put, nullptr);
         if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(db, "SELECT type, nonce, value, tag FROM prefs WHERE key_hash = ?1", -1, &get,
-                                    nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key_hash = ?1", -1, &del, nullptr);
+            rc = sqlite3_prepare_v2(db, "SELECT type, nonce, value, tag FROM prefs WHERE key_hash = ?1", -1,
+                                    &get, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key_hash = ?1", -1, &del, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM prefs", -1, &delAll, nullptr);
         if (rc != SQLITE_OK) {
             why = db ? Error() : sqlite3_errstr(rc);
             Close();
             return rc;
         }
-        if (mode != "wal") Debug::LogWarning("Prefs: " + path + " runs without a write-ahead log (" + mode + ")");
+        if (mode != "wal")
+            Debug::LogWarning("Prefs: " + path + " runs without a write-ahead log (" + mode + ")");
         return SQLITE_OK;
     }
 
@@ -147,8 +151,8 @@ struct PrefsStore::Impl {
         int rc = TryOpen(why);
         if (rc == SQLITE_OK) return;
         // Broken or foreign files go aside; a busy, locked, full or read-only store is left alone.
-        bool unusable = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_ERROR || rc == SQLITE_FORMAT ||
-                        rc == SQLITE_CANTOPEN;
+        bool unusable = rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT || rc == SQLITE_ERROR ||
+                        rc == SQLITE_FORMAT || rc == SQLITE_CANTOPEN;
         if (!unusable || !fs::exists(file, ec)) {
             Debug::LogError("Prefs: cannot open " + path + ": " + why);
             return;
@@ -156,7 +160,8 @@ struct PrefsStore::Impl {
         fs::path aside = AsideName(file);
         fs::rename(file, aside, ec);
         if (ec) {
-            Debug::LogError("Prefs: cannot open " + path + " (" + why + ") nor move it aside: " + ec.message());
+            Debug::LogError("Prefs: cannot open " + path + " (" + why +
+                            ") nor move it aside: " + ec.message());
             return;
         }
         // The journal files belong to the broken database; they travel with it.
@@ -167,8 +172,8 @@ struct PrefsStore::Impl {
             std::error_code e2;
             if (fs::exists(from, e2)) fs::rename(from, to, e2);
         }
-        Debug::LogError("Prefs: " + path + " could not be opened (" + why + "); it was moved to " + aside.string() +
-                        " and a fresh store started");
+        Debug::LogError("Prefs: " + path + " could not be opened (" + why + "); it was moved to " +
+                        aside.string() + " and a fresh store started");
         rc = TryOpen(why);
         if (rc != SQLITE_OK) Debug::LogError("Prefs: cannot start a fresh store at " + path + ": " + why);
     }

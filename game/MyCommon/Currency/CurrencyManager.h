@@ -12,7 +12,7 @@ namespace Common {
 // is no lower bound: a caller that must not go below zero checks first. Sums saturate at the int32
 // limits instead of wrapping.
 class CurrencyManager : public engine::Behaviour {
-public:
+  public:
     CurrencyManager() = default;
     CurrencyManager(const CurrencyManager& o) : engine::Behaviour(o), currency(o.currency) {}
 
@@ -26,7 +26,7 @@ public:
     virtual void SetValue(std::int32_t value);
     virtual std::int32_t GetValue();
 
-protected:
+  protected:
     void Awake() override;
 
     // Shared with every manager of the same currency, as assets are.

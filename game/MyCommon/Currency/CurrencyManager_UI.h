@@ -9,7 +9,7 @@ namespace Common {
 // A currency whose label and icon follow the amount. The label shows the short form of the amount
 // (NumberUnitConversion::FormatCurrency with one decimal) after wake-up and after every change.
 class CurrencyManager_UI : public CurrencyManager {
-public:
+  public:
     CurrencyManager_UI() = default;
     // The label hooks are wired per object by the scene, so a copy starts unwired.
     CurrencyManager_UI(const CurrencyManager_UI& o) : CurrencyManager(o) {}
@@ -23,10 +23,10 @@ public:
     void Deduct(std::int32_t value) override;
     void SetValue(std::int32_t value) override;
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     void RefreshLabel();
 };
 

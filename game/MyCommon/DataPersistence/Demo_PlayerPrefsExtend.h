@@ -9,7 +9,7 @@ namespace Common {
 // Shows the record operations. Never place it in the shipped scene: its start clears the whole store.
 class Demo_PlayerPrefsExtend : public engine::Behaviour {
     ZORBEL_COMPONENT(Demo_PlayerPrefsExtend)
-public:
+  public:
     struct _TestData {
         std::string Name;
         std::int32_t Age = 0;

@@ -10,10 +10,11 @@ namespace Common {
 //
 // A record type lists its public fields, in declaration order, for SaveClass / GetClassValue:
 //     template <class Self, class Visitor>
-//     static void VisitFields(Self& self, Visitor&& visit) { visit("Name", self.Name); visit("Age", self.Age); }
+//     static void VisitFields(Self& self, Visitor&& visit) { visit("Name", self.Name); visit("Age",
+//     self.Age); }
 // Fields of type int32, float and std::string are stored under "<name>.<field>"; others are skipped.
 class PlayerPrefsExtend {
-public:
+  public:
     static void SaveInt(const std::string& key, std::int32_t val);
     static std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0);
     static void SaveFloat(const std::string& key, float val);
@@ -29,9 +30,12 @@ public:
         T::VisitFields(data, [&key](const char* field, const auto& value) {
             using F = std::remove_cvref_t<decltype(value)>;
             std::string entry = key + "." + field;
-            if constexpr (std::is_same_v<F, std::int32_t>) SaveInt(entry, value);
-            else if constexpr (std::is_same_v<F, float>) SaveFloat(entry, value);
-            else if constexpr (std::is_same_v<F, std::string>) SaveString(entry, value);
+            if constexpr (std::is_same_v<F, std::int32_t>)
+                SaveInt(entry, value);
+            else if constexpr (std::is_same_v<F, float>)
+                SaveFloat(entry, value);
+            else if constexpr (std::is_same_v<F, std::string>)
+                SaveString(entry, value);
         });
     }
 
@@ -42,9 +46,12 @@ public:
         T::VisitFields(data, [&name](const char* field, auto& value) {
             using F = std::remove_cvref_t<decltype(value)>;
             std::string entry = name + "." + field;
-            if constexpr (std::is_same_v<F, std::int32_t>) value = GetInt(entry, 0);
-            else if constexpr (std::is_same_v<F, float>) value = GetFloat(entry, 0.0f);
-            else if constexpr (std::is_same_v<F, std::string>) value = GetString(entry, "");
+            if constexpr (std::is_same_v<F, std::int32_t>)
+                value = GetInt(entry, 0);
+            else if constexpr (std::is_same_v<F, float>)
+                value = GetFloat(entry, 0.0f);
+            else if constexpr (std::is_same_v<F, std::string>)
+                value = GetString(entry, "");
         });
         return data;
     }

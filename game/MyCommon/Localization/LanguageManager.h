@@ -11,7 +11,7 @@ namespace Common {
 // the selected locale. Main thread only: the one shared reference is re-pointed by every lookup.
 class LanguageManager : public MonoSingleton<LanguageManager> {
     ZORBEL_COMPONENT(LanguageManager)
-public:
+  public:
     static constexpr const char* FullName() { return "Common.LanguageManager"; }
 
     static std::string GetStringByKey(const std::string& key);
@@ -21,7 +21,7 @@ public:
 
     static engine::LocalizedString stringRef;
 
-private:
+  private:
     static constexpr const char* StringDatabaseName = "MyCommonStringTable";
 };
 

@@ -27,7 +27,8 @@ engine::Coroutine LocalizationManager::_InitUseLanguage() {
 
 engine::Coroutine LocalizationManager::_SwitchLanguage(engine::SystemLanguage languageType) {
     // An early switch also waits for the start routine's list.
-    co_await engine::WaitUntil([this] { return engine::Localization::Initialize() && UseLanguage.has_value(); });
+    co_await engine::WaitUntil(
+        [this] { return engine::Localization::Initialize() && UseLanguage.has_value(); });
     std::string identifier = engine::LocaleIdentifierFor(languageType);
     if (UseLanguage->count(identifier) == 0) {
         CLogger::LogError_Debug("输入错误的SystemLanguage类型，没有该语言");

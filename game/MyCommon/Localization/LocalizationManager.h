@@ -13,7 +13,7 @@ namespace Common {
 // switches the selected locale to the one of a system language.
 class LocalizationManager : public MonoSingleton<LocalizationManager> {
     ZORBEL_COMPONENT(LocalizationManager)
-public:
+  public:
     static constexpr const char* FullName() { return "Common.LocalizationManager"; }
 
     LocalizationManager() = default;
@@ -27,7 +27,7 @@ public:
     // Returns at once; the switch happens once the locales are listed.
     void SwitchLanguage(engine::SystemLanguage languageType);
 
-private:
+  private:
     engine::Coroutine _InitUseLanguage();
     engine::Coroutine _SwitchLanguage(engine::SystemLanguage languageType);
 };

@@ -10,7 +10,7 @@ namespace engine {
 
 // One string table in one locale: texts by key.
 class StringTable {
-public:
+  public:
     std::string name;
     std::string locale;
     std::map<std::string, std::string, std::less<>> entries;
@@ -24,7 +24,7 @@ public:
 // The locale at start-up is the setting "locale" when available, else the system's language
 // (LC_ALL, else LANG), else English. Main thread only.
 class Localization {
-public:
+  public:
     static constexpr std::string_view kDefaultLocale = "en";
     static constexpr std::string_view kLocaleSetting = "locale";
 

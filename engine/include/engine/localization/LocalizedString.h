@@ -5,7 +5,7 @@ namespace engine {
 
 // Names one entry of a string table; reads its text in the selected locale.
 class LocalizedString {
-public:
+  public:
     LocalizedString() = default;
     explicit LocalizedString(std::string tableName, std::string entryKey = {})
         : table(std::move(tableName)), entry(std::move(entryKey)) {}

@@ -9,7 +9,7 @@ namespace engine {
 // file "prefs.db"), opened on first use with the key material of the setting "prefs_key"
 // (environment ZORBEL_PREFS_KEY). A change of the data folder reopens the store there.
 class Prefs {
-public:
+  public:
     static constexpr std::string_view kFileName = "prefs.db";
     static constexpr std::string_view kKeySetting = "prefs_key";
 

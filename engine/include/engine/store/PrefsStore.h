@@ -16,7 +16,7 @@ namespace engine {
 //
 // Safe to use from several threads: advert callbacks save values off the main thread.
 class PrefsStore {
-public:
+  public:
     enum class Type : std::uint8_t { Int = 1, Float = 2, String = 3 };
 
     PrefsStore(std::string path, std::string_view keyMaterial);
@@ -42,7 +42,7 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
