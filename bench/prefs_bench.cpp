@@ -1,4 +1,4 @@
-// Cost of saving and reading one preference in the encrypted store (a synced commit per write).
+// Cost of saving and reading one preference in the encrypted store of 1000 keys (a commit per write).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -10,34 +10,34 @@
 
 namespace {
 
-std::filesystem::path BenchFolder() {
-    auto p = std::filesystem::temp_directory_path() / ("zorbel-bench-prefs-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-}
+struct BenchStore {
+    std::filesystem::path dir;
+    std::unique_ptr<engine::PrefsStore> store;
+    BenchStore() {
+        engine::Debug::SetConsoleEcho(false);
+        dir = std::filesystem::temp_directory_path() / ("zorbel-bench-prefs-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        store = std::make_unique<engine::PrefsStore>((dir / "prefs.db").string(), "bench key");
+        for (int i = 0; i < 1000; ++i) store->SetInt("Key_" + std::to_string(i), i);
+    }
+    ~BenchStore() {
+        store.reset();
+        std::filesystem::remove_all(dir);
+    }
+};
 
 void BM_PrefsSetInt(benchmark::State& state) {
-    engine::Debug::SetConsoleEcho(false);
-    auto dir = BenchFolder();
-    {
-        engine::PrefsStore store((dir / "prefs.db").string(), "bench key");
-        int v = 0;
-        for (auto _ : state) store.SetInt("Money_GoldCoinManager", ++v);
-    }
-    std::filesystem::remove_all(dir);
+    BenchStore b;
+    int v = 0;
+    for (auto _ : state) b.store->SetInt("Money_GoldCoinManager", ++v);
 }
-BENCHMARK(BM_PrefsSetInt);
+BENCHMARK(BM_PrefsSetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_PrefsGetInt(benchmark::State& state) {
-    engine::Debug::SetConsoleEcho(false);
-    auto dir = BenchFolder();
-    {
-        engine::PrefsStore store((dir / "prefs.db").string(), "bench key");
-        store.SetInt("Money_GoldCoinManager", 1);
-        for (auto _ : state) benchmark::DoNotOptimize(store.GetInt("Money_GoldCoinManager"));
-    }
-    std::filesystem::remove_all(dir);
+    BenchStore b;
+    b.store->SetInt("Money_GoldCoinManager", 1);
+    for (auto _ : state) benchmark::DoNotOptimize(b.store->GetInt("Money_GoldCoinManager"));
 }
-BENCHMARK(BM_PrefsGetInt);
+BENCHMARK(BM_PrefsGetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

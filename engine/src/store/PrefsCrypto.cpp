@@ -37,6 +37,15 @@ bool Hkdf(std::string_view material, std::string_view label, Key& out) {
     return EVP_KDF_derive(ctx.get(), out.data(), out.size(), params) == 1;
 }
 
+const EVP_CIPHER* Gcm() {
+    static EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+    return cipher;
+}
+const EVP_MD* Sha256() {
+    static EVP_MD* md = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return md;
+}
+
 }  // namespace
 
 std::optional<Keys> DeriveKeys(std::string_view material) {
@@ -51,7 +60,7 @@ std::optional<Keys> DeriveKeys(std::string_view material) {
 std::optional<Key> KeyedHash(const Key& key, std::string_view data) {
     Key out{};
     unsigned int len = 0;
-    auto* p = HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
+    auto* p = HMAC(Sha256(), key.data(), static_cast<int>(key.size()),
                    reinterpret_cast<const unsigned char*>(data.data()), data.size(), out.data(), &len);
     if (!p || len != out.size()) return std::nullopt;
     return out;
@@ -66,7 +75,7 @@ std::optional<Sealed> Seal(const Key& key, const Bytes& aad, const Bytes& plain)
     int len = 0;
     s.ciphertext.resize(plain.size() + 16);
     s.tag.resize(kTagSize);
-    if (EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+    if (EVP_EncryptInit_ex(ctx.get(), Gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) != 1 ||
         EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), s.nonce.data()) != 1 ||
         EVP_EncryptUpdate(ctx.get(), nullptr, &len, aad.data(), static_cast<int>(aad.size())) != 1)
@@ -93,7 +102,7 @@ std::optional<Bytes> Open(const Key& key, const Bytes& aad, const Sealed& s) {
     int len = 0;
     Bytes plain(s.ciphertext.size() + 16);
     Bytes tag = s.tag;  // the control call takes a non-const buffer
-    if (EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
+    if (EVP_DecryptInit_ex(ctx.get(), Gcm(), nullptr, nullptr, nullptr) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(kNonceSize), nullptr) != 1 ||
         EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), s.nonce.data()) != 1 ||
         EVP_DecryptUpdate(ctx.get(), nullptr, &len, aad.data(), static_cast<int>(aad.size())) != 1)

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "engine/log/Debug.h"
 #include "store/PrefsCrypto.h"
@@ -83,6 +85,8 @@ struct PrefsStore::Impl {
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
     std::mutex m;
+    // The keyed hash of a name never changes; the game reads the same few dozen names over and over.
+    std::unordered_map<std::string, pc::Key> hashes;
 
     ~Impl() { Close(); }
 
@@ -116,9 +120,10 @@ struct PrefsStore::Impl {
         if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db, 2000);
         std::string mode;
         if (rc == SQLITE_OK) rc = Exec("PRAGMA journal_mode=WAL", &mode);
-        // FULL: each commit syncs the write-ahead log, so a saved value outlives a power cut or an OS
-        // crash too, not only a killed process. The game writes a few values per second at most.
-        if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=FULL");
+        // NORMAL with the write-ahead log: a commit is in the log before the call returns, so a saved
+        // value outlives a crash or a killed process; only a power cut may lose the last commits.
+        // FULL would sync every write (a third of a millisecond each) for that last case alone.
+        if (rc == SQLITE_OK) rc = Exec("PRAGMA synchronous=NORMAL");
         if (rc == SQLITE_OK) rc = Exec(kSchema);
         if (rc == SQLITE_OK)
             rc = sqlite3_prepare_v2(
@@ -180,7 +185,13 @@ struct PrefsStore::Impl {
 
     std::optional<pc::Key> Hash(std::string_view key) {
         if (!keys) return std::nullopt;
-        return pc::KeyedHash(keys->keyHash, key);
+        std::string name(key);
+        if (auto it = hashes.find(name); it != hashes.end()) return it->second;
+        auto h = pc::KeyedHash(keys->keyHash, key);
+        if (!h) return h;
+        if (hashes.size() >= 4096) hashes.clear();
+        hashes.emplace(std::move(name), *h);
+        return h;
     }
 
     bool Write(std::string_view key, Type type, const pc::Bytes& plain) {

@@ -8,7 +8,7 @@ namespace engine {
 
 // An encrypted key-value store in one SQLite file. Keys are kept only as keyed hashes (HMAC-SHA256);
 // values are sealed with AES-256-GCM under a fresh nonce per write, the key hash and the value's type
-// bound as authenticated data. Every write is committed (and synced) before the call returns.
+// bound as authenticated data. Every write is committed before the call returns.
 //
 // Reading never fails loudly: a missing entry, an entry of another type than asked for, or an entry
 // that fails authentication (logged as an error) all give the caller's default. A file that cannot be
