@@ -21,6 +21,7 @@ public:
     Vector2Int size() const override;
     void Present() override;
     SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
 
 protected:
     void ClearTarget(Color background) override;
