@@ -15,7 +15,8 @@ static_assert(sizeof(Color32) == 4, "pixels are copied as RGBA bytes");
 namespace {
 std::atomic<std::uint64_t> nextId{1};
 std::uint64_t NewId() { return nextId.fetch_add(1, std::memory_order_relaxed); }
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::lround(Mathf::Clamp01(v) * 255.f)); }
+// Round half up; std::lround costs too much in the per-pixel loops.
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(Mathf::Clamp01(v) * 255.f + 0.5f); }
 }  // namespace
 
 Color32 Color32::FromColor(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
