@@ -29,11 +29,12 @@ std::shared_ptr<Sprite> Shape(const char* json) {
 // The gold coin: a light rim from the shape's outline, and a darker ring blitted inside it.
 std::shared_ptr<Sprite> CoinSprite() {
     std::string error;
-    auto body = ParseShape(nlohmann::json::parse(
-                               R"({"shape": "circle", "size": 64, "fill": "#FFC83D", "outline": "#FFE69A", "outlineWidth": 6})"),
-                           &error);
-    auto ring = ParseShape(nlohmann::json::parse(R"({"shape": "ring", "size": 40, "thickness": 4, "fill": "#D9A21F"})"),
-                           &error);
+    auto body = ParseShape(
+        nlohmann::json::parse(
+            R"({"shape": "circle", "size": 64, "fill": "#FFC83D", "outline": "#FFE69A", "outlineWidth": 6})"),
+        &error);
+    auto ring = ParseShape(
+        nlohmann::json::parse(R"({"shape": "ring", "size": 40, "thickness": 4, "fill": "#D9A21F"})"), &error);
     if (!body || !ring) return nullptr;
     Texture tex = RasterizeShape(*body);
     tex.Blit(RasterizeShape(*ring), 12, 12);
@@ -42,7 +43,7 @@ std::shared_ptr<Sprite> CoinSprite() {
 
 class DemoCoin : public Behaviour {
     ZORBEL_COMPONENT(DemoCoin)
-public:
+  public:
     DemoCoin() = default;
     DemoCoin(const DemoCoin& o) : Behaviour(o), gravity(o.gravity) {}
     float gravity = 5.f;
@@ -61,7 +62,7 @@ public:
         if (p.y < -kHalfHeight - 0.5f) Respawn(kHalfHeight + 0.3f);
     }
 
-private:
+  private:
     void Respawn(float y) {
         transform()->SetPosition({Random::Range(-2.2f, 2.2f), y, 0});
         velocity_ = {0, -Random::Range(0.f, 1.5f)};
@@ -98,7 +99,8 @@ void BuildDemoBoard() {
     Piece("Wall Right", board, wall, {kHalfWidth - 0.1f, 0}, {0.14f, 8.6f});
 
     // Sixteen staggered rows of ten and nine pegs: 152 in all.
-    auto peg = Shape(R"({"shape": "circle", "size": 32, "fill": "#C9D3E8", "outline": "#8391AE", "outlineWidth": 4})");
+    auto peg = Shape(
+        R"({"shape": "circle", "size": 32, "fill": "#C9D3E8", "outline": "#8391AE", "outlineWidth": 4})");
     for (int row = 0; row < 16; ++row) {
         bool wide = row % 2 == 0;
         int count = wide ? 10 : 9;

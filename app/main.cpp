@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
         std::string_view a = argv[i];
         auto next = [&](double& v) { return i + 1 < argc && ParseNumber(argv[++i], v); };
         double v = 0;
-        if (a == "--headless") opt.headless = true;
+        if (a == "--headless")
+            opt.headless = true;
         else if (a == "--frames") {
             if (!next(v) || v < 0) return Usage();
             opt.frames = static_cast<long>(v);

@@ -53,7 +53,8 @@ void BM_RenderBoardSoftware(benchmark::State& state) {
     BuildBoard();
     rt.RunFrames(1);
     for (auto _ : state) rt.RunFrames(1);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderBoardSoftware)->Unit(benchmark::kMillisecond);
 
@@ -63,7 +64,8 @@ void BM_RenderBoardNull(benchmark::State& state) {
     BuildBoard();
     rt.RunFrames(1);
     for (auto _ : state) rt.RunFrames(1);
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderBoardNull)->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class RenderCamera : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Debug::SetConsoleEcho(false); }
     Camera* MakeCamera(const char* name, Vector3 at, float size = 4.8f) {
         auto* go = GameObject::Create(name);
@@ -34,10 +34,8 @@ TEST_F(RenderCamera, ScreenAndWorldConvertBothWaysAtEachTargetSize) {
         {540, 960, {270, 480, 10}, {1, -2, 0}},       // centre of the screen, 10 in front of the camera
         {540, 960, {0, 0, 10}, {-1.7f, -6.8f, 0}},    // bottom-left corner
         {540, 960, {540, 960, 10}, {3.7f, 2.8f, 0}},  // top-right corner
-        {540, 960, {370, 430, 10}, {2, -2.5f, 0}},
-        {1080, 1080, {540, 540, 10}, {1, -2, 0}},
-        {1080, 1080, {0, 0, 10}, {-3.8f, -6.8f, 0}},
-        {1080, 1080, {652.5f, 652.5f, 10}, {2, -1, 0}},
+        {540, 960, {370, 430, 10}, {2, -2.5f, 0}},   {1080, 1080, {540, 540, 10}, {1, -2, 0}},
+        {1080, 1080, {0, 0, 10}, {-3.8f, -6.8f, 0}}, {1080, 1080, {652.5f, 652.5f, 10}, {2, -1, 0}},
     };
     Camera* cam = MakeCamera("cam", {1, -2, -10});
     for (const Conversion& c : cases) {

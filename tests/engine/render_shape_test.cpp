@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class RenderShape : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Debug::SetConsoleEcho(false); }
 };
 
@@ -35,21 +35,39 @@ struct ShapeCase {
 
 TEST_F(RenderShape, ShapesCoverTheirOutlineAndNothingElse) {
     const ShapeCase cases[] = {
-        {"circle", R"({"shape": "circle", "size": 32, "fill": "#FF0000"})", {{16, 16}, {1, 16}, {16, 30}},
-         {{0, 0}, {31, 31}, {3, 3}}, {0, 0, 32, 32}},
-        {"ring", R"({"shape": "ring", "size": 32, "thickness": 6, "fill": "#FF0000"})", {{16, 2}, {29, 16}},
-         {{16, 16}, {16, 8}, {0, 0}}, {0, 0, 32, 32}},
-        {"rounded rectangle", R"({"shape": "roundedRect", "size": [40, 20], "cornerRadius": 8, "fill": "#FF0000"})",
-         {{20, 10}, {20, 0}, {0, 10}, {39, 10}}, {{0, 0}, {39, 19}}, {0, 0, 40, 20}},
+        {"circle",
+         R"({"shape": "circle", "size": 32, "fill": "#FF0000"})",
+         {{16, 16}, {1, 16}, {16, 30}},
+         {{0, 0}, {31, 31}, {3, 3}},
+         {0, 0, 32, 32}},
+        {"ring",
+         R"({"shape": "ring", "size": 32, "thickness": 6, "fill": "#FF0000"})",
+         {{16, 2}, {29, 16}},
+         {{16, 16}, {16, 8}, {0, 0}},
+         {0, 0, 32, 32}},
+        {"rounded rectangle",
+         R"({"shape": "roundedRect", "size": [40, 20], "cornerRadius": 8, "fill": "#FF0000"})",
+         {{20, 10}, {20, 0}, {0, 10}, {39, 10}},
+         {{0, 0}, {39, 19}},
+         {0, 0, 40, 20}},
         // Five points, one straight up; the notch between the top two arms is empty.
-        {"star", R"({"shape": "star", "size": 64, "points": 5, "innerRatio": 0.4, "fill": "#FF0000"})",
-         {{32, 32}, {32, 56}, {8, 40}}, {{15, 55}, {32, 4}, {0, 0}}, {1, 6, 62, 58}},
+        {"star",
+         R"({"shape": "star", "size": 64, "points": 5, "innerRatio": 0.4, "fill": "#FF0000"})",
+         {{32, 32}, {32, 56}, {8, 40}},
+         {{15, 55}, {32, 4}, {0, 0}},
+         {1, 6, 62, 58}},
         // Points along +x: tip at the right middle, shaft at the left middle, head wider than the shaft.
-        {"arrow", R"({"shape": "arrow", "size": [64, 32], "fill": "#FF0000"})", {{61, 16}, {2, 16}, {37, 3}},
-         {{2, 3}, {60, 28}, {60, 3}}, {0, 0, 64, 32}},
+        {"arrow",
+         R"({"shape": "arrow", "size": [64, 32], "fill": "#FF0000"})",
+         {{61, 16}, {2, 16}, {37, 3}},
+         {{2, 3}, {60, 28}, {60, 3}},
+         {0, 0, 64, 32}},
         // A hexagon with a corner up: flat sides left and right.
-        {"hexagon", R"({"shape": "polygon", "sides": 6, "size": 64, "fill": "#FF0000"})", {{32, 32}, {32, 60}, {6, 32}},
-         {{2, 32}, {0, 0}, {63, 63}}, {4, 0, 56, 64}},
+        {"hexagon",
+         R"({"shape": "polygon", "sides": 6, "size": 64, "fill": "#FF0000"})",
+         {{32, 32}, {32, 60}, {6, 32}},
+         {{2, 32}, {0, 0}, {63, 63}},
+         {4, 0, 56, 64}},
     };
     for (const ShapeCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +83,8 @@ TEST_F(RenderShape, ShapesCoverTheirOutlineAndNothingElse) {
 }
 
 TEST_F(RenderShape, OutlineIsDrawnInsideTheEdgeAndEdgesAreSmooth) {
-    Texture t = Raster(R"({"shape": "circle", "size": 64, "fill": "#0000FF", "outline": "#FF0000", "outlineWidth": 6})");
+    Texture t = Raster(
+        R"({"shape": "circle", "size": 64, "fill": "#0000FF", "outline": "#FF0000", "outlineWidth": 6})");
     EXPECT_EQ(t.GetPixel(32, 32), (Color32{0, 0, 255, 255}));
     EXPECT_EQ(t.GetPixel(32, 61), (Color32{255, 0, 0, 255}));  // 3.5 px inside the edge
     EXPECT_EQ(t.GetPixel(2, 32), (Color32{255, 0, 0, 255}));
@@ -97,7 +116,8 @@ TEST_F(RenderShape, BadDescriptionsNameTheField) {
         {R"({"shape": "circle", "size": 10, "fill": "red"})", "field 'fill'"},
         {R"({"shape": "circle", "size": 10, "outline": "#12345"})", "field 'outline'"},
         {R"({"shape": "star", "size": 10, "points": 1})", "field 'points'"},
-        {R"({"shape": "circle", "size": 10, "outlineWidth": "wide"})", "field 'outlineWidth': expected a number"},
+        {R"({"shape": "circle", "size": 10, "outlineWidth": "wide"})",
+         "field 'outlineWidth': expected a number"},
     };
     for (const Bad& b : cases) {
         std::string error;

@@ -17,7 +17,7 @@ constexpr Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255};
 
 // A 100 x 200 px screenshot of a small scene; half height 10 makes 10 px per unit, the origin at (50, 100).
 class RenderSoftware : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetConsoleEcho(false);
         auto* cam = GameObject::Create("camera");
@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(RenderSoftware, ASquareLandsOnTheExpectedPixels) {
-    Sprite(test::SolidSprite(kRed), {0, 0}, {2, 2});  // pixels 40..59 by 90..109
+    Sprite(test::SolidSprite(kRed), {0, 0}, {2, 2});     // pixels 40..59 by 90..109
     Sprite(test::SolidSprite(kGreen), {-3, 8}, {1, 1});  // pixels 15..24 by 175..184
     rt.RunFrames(1);
     Texture t = Shot();
@@ -135,9 +135,9 @@ TEST_F(RenderSoftware, ScreenSpacePrimitivesAndClipping) {
     EXPECT_EQ(t.GetPixel(49, 99), kRed);
     EXPECT_EQ(t.GetPixel(50, 50), kBackground);
     EXPECT_EQ(t.GetPixel(30, 100), kBackground);
-    EXPECT_EQ(t.GetPixel(45, 150), kGreen);      // left half of the quad, inside the outer clip
-    EXPECT_EQ(t.GetPixel(55, 150), kBackground); // right half clipped away
-    EXPECT_EQ(t.GetPixel(95, 195), kGreen);      // nothing clips after the last pop
+    EXPECT_EQ(t.GetPixel(45, 150), kGreen);       // left half of the quad, inside the outer clip
+    EXPECT_EQ(t.GetPixel(55, 150), kBackground);  // right half clipped away
+    EXPECT_EQ(t.GetPixel(95, 195), kGreen);       // nothing clips after the last pop
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }
 

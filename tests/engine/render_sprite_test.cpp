@@ -20,7 +20,7 @@ constexpr Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255,
 // Notes visibility changes into a journal.
 class VisibilityProbe : public Behaviour {
     ZORBEL_COMPONENT(VisibilityProbe)
-public:
+  public:
     std::vector<std::string>* journal = nullptr;
     bool destroySelfWhenHidden = false;
     void OnBecameVisible() override { journal->push_back(gameObject()->name + ":visible"); }
@@ -32,7 +32,7 @@ public:
 
 // A 20 x 20 px software target; the camera's half height of 1 makes 10 px per unit, origin at the centre.
 class RenderSprites : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetConsoleEcho(false);
         auto target = std::make_unique<SoftwareRenderer>(20, 20);

@@ -20,7 +20,7 @@ constexpr Color32 kRed{255, 0, 0, 255};
 
 // The window backend on SDL's dummy video driver: no display, but a real SDL renderer to read back.
 class RenderWindow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetConsoleEcho(false);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -38,7 +38,8 @@ protected:
         rt.Get<RenderModule>().DrawFrame(*window);
         Color32 p;
         SDL_Rect r{x, window->size().y - 1 - y, 1, 1};
-        EXPECT_EQ(SDL_RenderReadPixels(window->sdlRenderer(), &r, SDL_PIXELFORMAT_RGBA32, &p, 4), 0) << SDL_GetError();
+        EXPECT_EQ(SDL_RenderReadPixels(window->sdlRenderer(), &r, SDL_PIXELFORMAT_RGBA32, &p, 4), 0)
+            << SDL_GetError();
         return p;
     }
     Runtime rt;

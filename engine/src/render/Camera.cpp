@@ -11,7 +11,10 @@ RenderModule* Module() { return Runtime::HasCurrent() ? Runtime::Current().Find<
 }  // namespace
 
 Camera::Camera(const Camera& o)
-    : Component(o), orthographicSize(o.orthographicSize), backgroundColor(o.backgroundColor), enabled_(o.enabled_) {}
+    : Component(o),
+      orthographicSize(o.orthographicSize),
+      backgroundColor(o.backgroundColor),
+      enabled_(o.enabled_) {}
 
 void Camera::SetEnabled(bool on) {
     if (enabled_ == on) return;

@@ -28,7 +28,8 @@ Vector2Int RenderModule::targetSize() const { return drawing_ ? drawing_->size()
 int RenderModule::AddDrawHook(int order, DrawHook hook) {
     int id = nextHook_++;
     Hook h{id, order, std::move(hook)};
-    auto pos = std::upper_bound(hooks_.begin(), hooks_.end(), order, [](int o, const Hook& x) { return o < x.order; });
+    auto pos = std::upper_bound(hooks_.begin(), hooks_.end(), order,
+                                [](int o, const Hook& x) { return o < x.order; });
     hooks_.insert(pos, std::move(h));
     return id;
 }

@@ -22,8 +22,8 @@ Vector2 Renderer::WorldToScreen(Vector2 world) const {
             (world.y - view_.center.y) * view_.pixelsPerUnit + s.y / 2.f};
 }
 
-void Renderer::DrawTexture(const Texture& texture, const RectInt* source, Vector2 center, Vector2 size, float angle,
-                           Color tint, Space space) {
+void Renderer::DrawTexture(const Texture& texture, const RectInt* source, Vector2 center, Vector2 size,
+                           float angle, Color tint, Space space) {
     if (texture.width() == 0) return;
     RectInt whole{0, 0, texture.width(), texture.height()};
     RectInt src = source ? RectInt::Intersect(*source, whole) : whole;
@@ -35,7 +35,8 @@ void Renderer::DrawTexture(const Texture& texture, const RectInt* source, Vector
     DrawQuad(texture, src, center, size, angle, tint);
 }
 
-void Renderer::DrawSprite(const Sprite& sprite, Vector2 center, Vector2 size, float angle, Color tint, Space space) {
+void Renderer::DrawSprite(const Sprite& sprite, Vector2 center, Vector2 size, float angle, Color tint,
+                          Space space) {
     if (!sprite.texture()) return;
     RectInt r = sprite.rect();
     DrawTexture(*sprite.texture(), &r, center, size, angle, tint, space);
@@ -87,7 +88,8 @@ Color SampleRect(const Texture& t, const RectInt& src, float fx, float fy) {
     auto mix = [&](std::uint8_t p, std::uint8_t q, std::uint8_t r, std::uint8_t s) {
         return ((p * (1 - tx) + q * tx) * (1 - ty) + (r * (1 - tx) + s * tx) * ty) * (1.f / 255.f);
     };
-    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
+            mix(a.a, b.a, c.a, d.a)};
 }
 
 }  // namespace
@@ -98,7 +100,9 @@ RectInt SoftwareRenderer::Bounds() const { return {0, 0, target_.width(), target
 
 void SoftwareRenderer::ClearTarget(Color background) { target_.Fill(Color32::FromColor(background)); }
 
-void SoftwareRenderer::ApplyClip(const RectInt* clip) { clip_ = clip ? RectInt::Intersect(*clip, Bounds()) : Bounds(); }
+void SoftwareRenderer::ApplyClip(const RectInt* clip) {
+    clip_ = clip ? RectInt::Intersect(*clip, Bounds()) : Bounds();
+}
 
 void SoftwareRenderer::DrawQuad(const Texture& texture, const RectInt& source, Vector2 center, Vector2 size,
                                 float angle, Color tint) {
@@ -106,7 +110,8 @@ void SoftwareRenderer::DrawQuad(const Texture& texture, const RectInt& source, V
     if (!(hx > 0 && hy > 0) || tint.a <= 0) return;
     float rad = angle * Mathf::Deg2Rad, c = std::cos(rad), s = std::sin(rad);
     float ex = std::fabs(c) * hx + std::fabs(s) * hy, ey = std::fabs(s) * hx + std::fabs(c) * hy;
-    RectInt box{static_cast<int>(std::floor(center.x - ex)), static_cast<int>(std::floor(center.y - ey)), 0, 0};
+    RectInt box{static_cast<int>(std::floor(center.x - ex)), static_cast<int>(std::floor(center.y - ey)), 0,
+                0};
     box.width = static_cast<int>(std::ceil(center.x + ex)) - box.x;
     box.height = static_cast<int>(std::ceil(center.y + ey)) - box.y;
     box = RectInt::Intersect(box, clip_);
@@ -135,7 +140,8 @@ void SoftwareRenderer::DrawFill(const Rect& rect, Color color) {
     if (color.a <= 0) return;
     // The pixels whose centres lie inside the rectangle.
     int x0 = static_cast<int>(std::ceil(rect.x - 0.5f)), y0 = static_cast<int>(std::ceil(rect.y - 0.5f));
-    int x1 = static_cast<int>(std::ceil(rect.xMax() - 0.5f)), y1 = static_cast<int>(std::ceil(rect.yMax() - 0.5f));
+    int x1 = static_cast<int>(std::ceil(rect.xMax() - 0.5f)),
+        y1 = static_cast<int>(std::ceil(rect.yMax() - 0.5f));
     RectInt box = RectInt::Intersect({x0, y0, x1 - x0, y1 - y0}, clip_);
     if (box.empty()) return;
     Color32* px = target_.pixels_.data();

@@ -31,7 +31,7 @@ Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 
 
 // Pumps the window's events before any other module reads its input.
 class SdlEventPump final : public System {
-public:
+  public:
     int order() const override { return -10000; }
     void BeginFrame() override { PumpSdlEvents(); }
 };
@@ -93,8 +93,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Open(const WindowOptions& o) {
     }
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     Uint32 flags = SDL_WINDOW_SHOWN | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                                  flags);
+    r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                  o.height, flags);
     if (!r->window_) {
         Debug::LogError(std::string("OpenWindow: cannot create the window: ") + SDL_GetError());
         return nullptr;  // the destructor shuts video down again
@@ -148,13 +148,15 @@ void SdlRenderer::Present() {
 SDL_Texture* SdlRenderer::Upload(const Texture& t) {
     Entry& e = cache_[t.id()];
     e.lastUsed = frame_;
-    if (e.texture && e.version == t.version() && e.width == t.width() && e.height == t.height()) return e.texture;
+    if (e.texture && e.version == t.version() && e.width == t.width() && e.height == t.height())
+        return e.texture;
     if (e.texture && (e.width != t.width() || e.height != t.height())) {
         SDL_DestroyTexture(e.texture);
         e.texture = nullptr;
     }
     if (!e.texture) {
-        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(), t.height());
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(),
+                                      t.height());
         if (!e.texture) {
             Debug::LogError(std::string("SdlRenderer: cannot create a texture: ") + SDL_GetError());
             cache_.erase(t.id());
@@ -179,8 +181,8 @@ void SdlRenderer::ClearTarget(Color bg) {
     SDL_RenderClear(renderer_);
 }
 
-void SdlRenderer::DrawQuad(const Texture& texture, const RectInt& src, Vector2 center, Vector2 size, float angle,
-                           Color tint) {
+void SdlRenderer::DrawQuad(const Texture& texture, const RectInt& src, Vector2 center, Vector2 size,
+                           float angle, Color tint) {
     if (clipEmpty_) return;
     SDL_Texture* tex = Upload(texture);
     if (!tex) return;

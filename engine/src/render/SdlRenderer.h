@@ -12,7 +12,7 @@ namespace engine {
 // The window backend: draws through an SDL renderer; textures are uploaded on first use and cached by
 // id, uploaded again when their version changes, and dropped when unused for a while.
 class SdlRenderer final : public Renderer {
-public:
+  public:
     static std::unique_ptr<SdlRenderer> Open(const WindowOptions& options);
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
@@ -23,14 +23,14 @@ public:
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
-protected:
+  protected:
     void ClearTarget(Color background) override;
     void DrawQuad(const Texture& texture, const RectInt& source, Vector2 center, Vector2 size, float angle,
                   Color tint) override;
     void DrawFill(const Rect& rect, Color color) override;
     void ApplyClip(const RectInt* clip) override;
 
-private:
+  private:
     SdlRenderer() = default;
     struct Entry {
         SDL_Texture* texture = nullptr;

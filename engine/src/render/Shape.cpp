@@ -20,7 +20,7 @@ float PolygonDistance(Vector2 p, const std::vector<Vector2>& v) {
         float t = Mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e));
         Vector2 b = w - e * t;
         d = std::min(d, Vector2::Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
     }
     return s * std::sqrt(d);
@@ -31,7 +31,8 @@ std::vector<Vector2> RadialPolygon(int corners, float outer, float inner, float 
     bool star = inner > 0;
     int n = star ? corners * 2 : corners;
     for (int i = 0; i < n; ++i) {
-        float a = (90.f + angleDeg) * Mathf::Deg2Rad + 2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(n);
+        float a = (90.f + angleDeg) * Mathf::Deg2Rad +
+                  2 * Mathf::PI * static_cast<float>(i) / static_cast<float>(n);
         float r = (star && (i % 2 == 1)) ? inner : outer;
         v.push_back({r * std::cos(a), r * std::sin(a)});
     }
@@ -59,7 +60,8 @@ struct Sdf {
                 float head = std::clamp(d.headLength, 0.05f, 1.f) * d.width;
                 float shaft = std::clamp(d.shaftWidth, 0.05f, 1.f) * hh;
                 float base = hw - head;
-                poly = {{-hw, -shaft}, {base, -shaft}, {base, -hh}, {hw, 0}, {base, hh}, {base, shaft}, {-hw, shaft}};
+                poly = {{-hw, -shaft}, {base, -shaft}, {base, -hh}, {hw, 0},
+                        {base, hh},    {base, shaft},  {-hw, shaft}};
                 break;
             }
             default:
@@ -93,11 +95,11 @@ bool Fail(std::string* error, std::string text) {
     return false;
 }
 
-bool ReadNumber(const nlohmann::json& j, const char* key, float& out, float lo, float hi, std::string* error) {
+bool ReadNumber(const nlohmann::json& j, const char* key, float& out, float lo, float hi,
+                std::string* error) {
     auto it = j.find(key);
     if (it == j.end()) return true;
-    if (!it->is_number())
-        return Fail(error, std::string("field '") + key + "': expected a number");
+    if (!it->is_number()) return Fail(error, std::string("field '") + key + "': expected a number");
     float v = it->get<float>();
     if (!(v >= lo && v <= hi))
         return Fail(error, std::string("field '") + key + "': " + std::to_string(v) + " is outside " +
@@ -110,7 +112,9 @@ bool ReadColor(const nlohmann::json& j, const char* key, Color& out, std::string
     auto it = j.find(key);
     if (it == j.end()) return true;
     std::optional<Color> c = it->is_string() ? ParseHexColor(it->get<std::string>()) : std::nullopt;
-    if (!c) return Fail(error, std::string("field '") + key + "': expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (!c)
+        return Fail(error,
+                    std::string("field '") + key + "': expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
     out = *c;
     return true;
 }
@@ -129,7 +133,7 @@ std::optional<Color> ParseHexColor(std::string_view t) {
     if (t.empty() || t[0] != '#' || (t.size() != 7 && t.size() != 9)) return std::nullopt;
     unsigned value = 0;
     for (char c : t.substr(1)) {
-        int digit = (c >= '0' && c <= '9') ? c - '0'
+        int digit = (c >= '0' && c <= '9')   ? c - '0'
                     : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                     : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                              : -1;
@@ -151,12 +155,18 @@ std::optional<ShapeDesc> ParseShape(const nlohmann::json& j, std::string* error)
         return std::nullopt;
     }
     const std::string k = kind->get<std::string>();
-    if (k == "circle") d.kind = ShapeKind::Circle;
-    else if (k == "ring") d.kind = ShapeKind::Ring;
-    else if (k == "roundedRect") d.kind = ShapeKind::RoundedRect;
-    else if (k == "star") d.kind = ShapeKind::Star;
-    else if (k == "arrow") d.kind = ShapeKind::Arrow;
-    else if (k == "polygon") d.kind = ShapeKind::Polygon;
+    if (k == "circle")
+        d.kind = ShapeKind::Circle;
+    else if (k == "ring")
+        d.kind = ShapeKind::Ring;
+    else if (k == "roundedRect")
+        d.kind = ShapeKind::RoundedRect;
+    else if (k == "star")
+        d.kind = ShapeKind::Star;
+    else if (k == "arrow")
+        d.kind = ShapeKind::Arrow;
+    else if (k == "polygon")
+        d.kind = ShapeKind::Polygon;
     else {
         Fail(error, "field 'shape': unknown shape '" + k + "'");
         return std::nullopt;
@@ -166,10 +176,12 @@ std::optional<ShapeDesc> ParseShape(const nlohmann::json& j, std::string* error)
         Fail(error, "field 'size': missing");
         return std::nullopt;
     }
-    bool sizeOk = size->is_array() ? (size->size() == 2 && ReadSide((*size)[0], d.width) && ReadSide((*size)[1], d.height))
-                                   : (ReadSide(*size, d.width) && ReadSide(*size, d.height));
+    bool sizeOk = size->is_array()
+                      ? (size->size() == 2 && ReadSide((*size)[0], d.width) && ReadSide((*size)[1], d.height))
+                      : (ReadSide(*size, d.width) && ReadSide(*size, d.height));
     if (!sizeOk) {
-        Fail(error, "field 'size': expected a number or [width, height], each 1 to " + std::to_string(kMaxSide));
+        Fail(error,
+             "field 'size': expected a number or [width, height], each 1 to " + std::to_string(kMaxSide));
         return std::nullopt;
     }
     float points = static_cast<float>(d.points), sides = static_cast<float>(d.sides);
@@ -178,8 +190,10 @@ std::optional<ShapeDesc> ParseShape(const nlohmann::json& j, std::string* error)
               ReadNumber(j, "outlineWidth", d.outlineWidth, 0, big, error) &&
               ReadNumber(j, "cornerRadius", d.cornerRadius, 0, big, error) &&
               ReadNumber(j, "thickness", d.thickness, 0.5f, big, error) &&
-              ReadNumber(j, "points", points, 2, 64, error) && ReadNumber(j, "innerRatio", d.innerRatio, 0.05f, 1, error) &&
-              ReadNumber(j, "sides", sides, 3, 64, error) && ReadNumber(j, "angle", d.angle, -360, 360, error) &&
+              ReadNumber(j, "points", points, 2, 64, error) &&
+              ReadNumber(j, "innerRatio", d.innerRatio, 0.05f, 1, error) &&
+              ReadNumber(j, "sides", sides, 3, 64, error) &&
+              ReadNumber(j, "angle", d.angle, -360, 360, error) &&
               ReadNumber(j, "shaftWidth", d.shaftWidth, 0.05f, 1, error) &&
               ReadNumber(j, "headLength", d.headLength, 0.05f, 1, error);
     if (!ok) return std::nullopt;

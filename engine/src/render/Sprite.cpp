@@ -1,7 +1,6 @@
 #include "engine/render/Sprite.h"
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Debug.h"

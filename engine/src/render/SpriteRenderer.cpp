@@ -11,7 +11,12 @@
 namespace engine {
 
 SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
-    : Component(o), sprite(o.sprite), color(o.color), size(o.size), sortingOrder(o.sortingOrder), enabled_(o.enabled_) {}
+    : Component(o),
+      sprite(o.sprite),
+      color(o.color),
+      size(o.size),
+      sortingOrder(o.sortingOrder),
+      enabled_(o.enabled_) {}
 
 void SpriteRenderer::SetEnabled(bool on) {
     if (enabled_ == on) return;

@@ -98,7 +98,8 @@ Color Texture::GetPixelBilinear(float u, float v) const {
     auto mix = [&](float p, float q, float r, float s) {
         return (p * (1 - tx) + q * tx) * (1 - ty) + (r * (1 - tx) + s * tx) * ty;
     };
-    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b), mix(a.a, b.a, c.a, d.a)};
+    return {mix(a.r, b.r, c.r, d.r), mix(a.g, b.g, c.g, d.g), mix(a.b, b.b, c.b, d.b),
+            mix(a.a, b.a, c.a, d.a)};
 }
 
 std::vector<Color32> Texture::GetPixels(int x, int y, int w, int h) const {
@@ -150,8 +151,8 @@ Texture Texture::Scale(int newWidth, int newHeight) const {
     Texture out(newWidth, newHeight);
     for (int y = 0; y < newHeight; ++y)
         for (int x = 0; x < newWidth; ++x)
-            out.pixels_[static_cast<std::size_t>(y) * newWidth + x] = Color32::FromColor(
-                GetPixelBilinear((x + 0.5f) / static_cast<float>(newWidth), (y + 0.5f) / static_cast<float>(newHeight)));
+            out.pixels_[static_cast<std::size_t>(y) * newWidth + x] = Color32::FromColor(GetPixelBilinear(
+                (x + 0.5f) / static_cast<float>(newWidth), (y + 0.5f) / static_cast<float>(newHeight)));
     return out;
 }
 
@@ -182,8 +183,9 @@ bool Texture::SavePNG(const std::string& path) const {
     }
     // PNG rows run from the top down.
     for (int y = 0; y < height_; ++y)
-        std::memcpy(static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(height_ - 1 - y) * s->pitch,
-                    &pixels_[static_cast<std::size_t>(y) * width_], static_cast<std::size_t>(width_) * 4);
+        std::memcpy(
+            static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(height_ - 1 - y) * s->pitch,
+            &pixels_[static_cast<std::size_t>(y) * width_], static_cast<std::size_t>(width_) * 4);
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     if (!ok) Debug::LogError("Texture.SavePNG: cannot write " + path + ": " + IMG_GetError());
     SDL_FreeSurface(s);
@@ -206,7 +208,8 @@ std::optional<Texture> Texture::LoadPNG(const std::string& path) {
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
     for (int y = 0; y < t.height_; ++y)
         std::memcpy(&t.pixels_[static_cast<std::size_t>(y) * t.width_],
-                    static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(t.height_ - 1 - y) * s->pitch,
+                    static_cast<const std::uint8_t*>(s->pixels) +
+                        static_cast<std::size_t>(t.height_ - 1 - y) * s->pitch,
                     static_cast<std::size_t>(t.width_) * 4);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     SDL_FreeSurface(s);

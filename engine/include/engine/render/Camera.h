@@ -13,7 +13,7 @@ namespace engine {
 // target's aspect. Screen space is in pixels of the target, origin bottom-left, y up.
 class Camera final : public Component {
     ZORBEL_COMPONENT(Camera)
-public:
+  public:
     Camera() = default;
     Camera(const Camera& o);
 
@@ -41,11 +41,11 @@ public:
     Rect viewRect() const;
     View view() const;
 
-protected:
+  protected:
     void EngineActivate(bool running) override;
     void EngineDestroy() override;
 
-private:
+  private:
     bool enabled_ = true;
     bool registered_ = false;
 };

@@ -16,7 +16,7 @@ class SpriteRenderer;
 // main camera, runs the draw hooks by their order and presents. Until a renderer is set it draws into
 // a 540 x 960 null renderer.
 class RenderModule final : public System {
-public:
+  public:
     using DrawHook = std::function<void(Renderer&)>;
 
     RenderModule();
@@ -51,7 +51,7 @@ public:
     void AddRenderer(SpriteRenderer* r);
     void RemoveRenderer(SpriteRenderer* r);
 
-private:
+  private:
     struct Hook {
         int id;
         int order;

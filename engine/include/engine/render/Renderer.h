@@ -24,7 +24,7 @@ struct View {
 // A drawing target. Backends implement the screen-space primitives; the world-space conversion and
 // the clip stack live here so that every backend treats them alike.
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // The target's size in pixels (a window's may change between frames).
@@ -52,16 +52,16 @@ public:
     void PopClip();
     const RectInt* clip() const { return clips_.empty() ? nullptr : &clips_.back(); }
 
-protected:
+  protected:
     virtual void ClearTarget(Color background) = 0;
     // Screen space: centre and size in pixels.
-    virtual void DrawQuad(const Texture& texture, const RectInt& source, Vector2 center, Vector2 size, float angle,
-                          Color tint) = 0;
+    virtual void DrawQuad(const Texture& texture, const RectInt& source, Vector2 center, Vector2 size,
+                          float angle, Color tint) = 0;
     virtual void DrawFill(const Rect& rect, Color color) = 0;
     // The clip now in force (null: the whole target).
     virtual void ApplyClip(const RectInt* clip) = 0;
 
-private:
+  private:
     View view_;
     std::vector<RectInt> clips_;
 };
@@ -69,20 +69,20 @@ private:
 // Draws into a texture in memory: alpha blending, rotation, scale, bilinear sampling. Used for
 // screenshots, tests and anywhere no display exists.
 class SoftwareRenderer final : public Renderer {
-public:
+  public:
     SoftwareRenderer(int width, int height);
     Vector2Int size() const override { return {target_.width(), target_.height()}; }
     const Texture& target() const { return target_; }
     bool SavePNG(const std::string& path) const { return target_.SavePNG(path); }
 
-protected:
+  protected:
     void ClearTarget(Color background) override;
     void DrawQuad(const Texture& texture, const RectInt& source, Vector2 center, Vector2 size, float angle,
                   Color tint) override;
     void DrawFill(const Rect& rect, Color color) override;
     void ApplyClip(const RectInt* clip) override;
 
-private:
+  private:
     RectInt Bounds() const;
     Texture target_;
     RectInt clip_;
@@ -90,18 +90,18 @@ private:
 
 // Draws nothing and keeps a count, for runs where no one looks (headless play, benchmarks).
 class NullRenderer final : public Renderer {
-public:
+  public:
     NullRenderer(int width, int height) : size_{width, height} {}
     Vector2Int size() const override { return size_; }
     int quadCount() const { return quads_; }  // quads of the current frame
 
-protected:
+  protected:
     void ClearTarget(Color) override { quads_ = 0; }
     void DrawQuad(const Texture&, const RectInt&, Vector2, Vector2, float, Color) override { ++quads_; }
     void DrawFill(const Rect&, Color) override {}
     void ApplyClip(const RectInt*) override {}
 
-private:
+  private:
     Vector2Int size_;
     int quads_ = 0;
 };

@@ -1,9 +1,8 @@
 #pragma once
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
@@ -20,15 +19,15 @@ struct ShapeDesc {
     int width = 64, height = 64;
     Color fill = Color::white();
     Color outline = Color::clear();
-    float outlineWidth = 0;   // drawn inside the shape's edge
-    float cornerRadius = 0;   // rounded rectangle, polygon and star corners
-    float thickness = 8;      // ring: width of the band
-    int points = 5;           // star
-    float innerRatio = 0.5f;  // star: inner over outer radius
-    int sides = 6;            // polygon
-    float angle = 0;          // polygon and star: degrees counter-clockwise (0: a corner points up)
-    float shaftWidth = 0.4f;  // arrow: shaft height over box height
-    float headLength = 0.45f; // arrow: head length over box width; the arrow points along +x
+    float outlineWidth = 0;    // drawn inside the shape's edge
+    float cornerRadius = 0;    // rounded rectangle, polygon and star corners
+    float thickness = 8;       // ring: width of the band
+    int points = 5;            // star
+    float innerRatio = 0.5f;   // star: inner over outer radius
+    int sides = 6;             // polygon
+    float angle = 0;           // polygon and star: degrees counter-clockwise (0: a corner points up)
+    float shaftWidth = 0.4f;   // arrow: shaft height over box height
+    float headLength = 0.45f;  // arrow: head length over box width; the arrow points along +x
 };
 
 // Reads a description such as

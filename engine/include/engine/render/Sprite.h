@@ -9,15 +9,16 @@ namespace engine {
 
 // A picture to draw: a texture, or a rectangle of one (pixels, bottom-left origin).
 class Sprite {
-public:
+  public:
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, std::string name = {});
-    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, RectInt rect, std::string name = {});
+    static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, RectInt rect,
+                                          std::string name = {});
 
     const std::string& name() const { return name_; }
     const std::shared_ptr<Texture>& texture() const { return texture_; }
     RectInt rect() const { return rect_; }
 
-private:
+  private:
     std::shared_ptr<Texture> texture_;
     RectInt rect_;
     std::string name_;

@@ -15,7 +15,7 @@ namespace engine {
 // renderer or destroying it ends its visibility at once.
 class SpriteRenderer final : public Component {
     ZORBEL_COMPONENT(SpriteRenderer)
-public:
+  public:
     SpriteRenderer() = default;
     SpriteRenderer(const SpriteRenderer& o);
 
@@ -33,11 +33,11 @@ public:
     // The drawn quad's axis-aligned bounds in world space.
     Rect bounds() const;
 
-protected:
+  protected:
     void EngineActivate(bool running) override;
     void EngineDestroy() override;
 
-private:
+  private:
     friend class RenderModule;
     // Records the change and tells the object's behaviours: the running ones, or on the way out
     // (deactivation, disabling, destruction) every enabled, awake one, which may be switching off too.

@@ -27,7 +27,7 @@ std::ostream& operator<<(std::ostream& o, Color32 c);
 // each row left to right: pixel (x, y) is entry y * width + x, the same orientation as screen space.
 // Renderers upload it and cache the upload by id(); every change bumps version() so they refresh.
 class Texture {
-public:
+  public:
     Texture();
     Texture(int width, int height, Color32 fill = {});
     Texture(const Texture& other);  // a copy is a new texture with its own id
@@ -68,7 +68,7 @@ public:
     bool SavePNG(const std::string& path) const;
     static std::optional<Texture> LoadPNG(const std::string& path);
 
-private:
+  private:
     friend class SoftwareRenderer;  // draws straight into the pixels
     void Touch() { ++version_; }
     int width_ = 0, height_ = 0;
