@@ -137,9 +137,9 @@ TEST_F(Assets, HandlesCountPerKeyAndTheLastReleaseDropsTheAsset) {
     moved.Release();
     EXPECT_EQ(db().RefCount("prefabs/Coin"), 0);
     EXPECT_FALSE(db().IsLoaded("prefabs/Coin"));
-    EXPECT_FALSE(tpl);            // the template went with the asset
-    EXPECT_TRUE(IsAlive(coin));   // its copies did not
-    moved.Release();              // releasing twice changes nothing
+    EXPECT_FALSE(tpl);           // the template went with the asset
+    EXPECT_TRUE(IsAlive(coin));  // its copies did not
+    moved.Release();             // releasing twice changes nothing
     EXPECT_EQ(db().loadedCount(), 0u);
 
     auto again = db().Load<Prefab>("prefabs/Coin");
@@ -169,7 +169,8 @@ TEST_F(Assets, DataAssetsLoadIntoTheirRegisteredTypeAndShareOneInstancePerKey) {
 
     test::LogCapture log;
     EXPECT_FALSE(db().Load<Weights>("triggers/Gold.json"));
-    EXPECT_TRUE(log.Contains(LogType::Error, "'triggers/Gold.json' is a assets_test::Trigger, not a assets_test::Weights"));
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "'triggers/Gold.json' is a assets_test::Trigger, not a assets_test::Weights"));
     EXPECT_EQ(db().RefCount("triggers/Gold.json"), 2);
 }
 
@@ -216,14 +217,16 @@ TEST_F(Assets, LoadErrorsNameTheFileAndTheField) {
         const char* message;
     };
     const Case cases[] = {
-        {R"({"type": "TestWeights", "weights": [1, 2, "x"]})", "content/bad.json: field 'weights[2]': expected a number"},
+        {R"({"type": "TestWeights", "weights": [1, 2, "x"]})",
+         "content/bad.json: field 'weights[2]': expected a number"},
         {R"({"type": "TestWeights"})", "content/bad.json: field 'weights': missing"},
         {R"({"type": "TestWeights", "weights": 3})", "content/bad.json: field 'weights': expected an array"},
         {R"({"type": "TestWeights", "weights": [2147483648]})",
          "content/bad.json: field 'weights[0]': out of the 32-bit integer range"},
         {R"({"type": "TestWeights", "weights": [1], "tint": "#12345"})",
          "content/bad.json: field 'tint': expected a colour \"#RRGGBB\" or \"#RRGGBBAA\""},
-        {R"({"type": "TestWeights", "weights": [1], "offset": [1]})", "content/bad.json: field 'offset': expected [x, y]"},
+        {R"({"type": "TestWeights", "weights": [1], "offset": [1]})",
+         "content/bad.json: field 'offset': expected [x, y]"},
         {R"({"type": "TestWeights", "weights": [1], "shared": 1})",
          "content/bad.json: field 'shared': expected true or false"},
         {R"({"weights": [1]})", "content/bad.json: field 'type': missing"},
@@ -243,7 +246,8 @@ TEST_F(Assets, LoadErrorsNameTheFileAndTheField) {
         Write("bad.json", c.json);
         test::LogCapture log;
         EXPECT_FALSE(db().Load<DataAsset>("bad.json"));
-        EXPECT_TRUE(log.Contains(LogType::Error, c.message)) << (log.lines().empty() ? "" : log.lines()[0].text);
+        EXPECT_TRUE(log.Contains(LogType::Error, c.message))
+            << (log.lines().empty() ? "" : log.lines()[0].text);
         EXPECT_FALSE(db().IsLoaded("bad.json"));
     }
 }
@@ -273,7 +277,8 @@ TEST_F(Assets, DataKeysCannotLeaveTheContentFolder) {
     std::ofstream(temp_ / "secret.json") << R"({"type": "TestWeights", "weights": [1]})";
     Write("ok.json", R"({"type": "TestWeights", "weights": [1]})");
     test::LogCapture log;
-    for (const std::string& key : std::vector<std::string>{"../secret.json", "a/../../secret.json", (temp_ / "secret.json").string()}) {
+    for (const std::string& key : std::vector<std::string>{"../secret.json", "a/../../secret.json",
+                                                           (temp_ / "secret.json").string()}) {
         SCOPED_TRACE(key);
         EXPECT_FALSE(db().Load<Weights>(key));
     }
@@ -316,10 +321,13 @@ TEST_F(Assets, AsyncLoadsCompleteOnTheMainThreadInALaterFrame) {
         void Update() override {
             if (askedIn >= 0) return;
             askedIn = Time::frameCount();
-            AssetDatabase::Current().LoadAsync<Weights>("nope.json", [this](AssetHandle<Weights> h) {
-                doneIn = Time::frameCount();
-                failed = !h;
-            });
+            AssetDatabase::Current().LoadAsync<Weights>(
+                "nope.json",
+                [this](AssetHandle<Weights> h) {
+                    doneIn = Time::frameCount();
+                    failed = !h;
+                },
+                this);
         }
     };
     test::LogCapture log;
@@ -330,6 +338,15 @@ TEST_F(Assets, AsyncLoadsCompleteOnTheMainThreadInALaterFrame) {
     EXPECT_EQ(asker->doneIn, asker->askedIn + 1);
     EXPECT_TRUE(asker->failed);
     EXPECT_TRUE(log.Contains(LogType::Error, "nope.json"));
+    EXPECT_EQ(db().pendingCount(), 0u);
+
+    // Its owner destroyed before the load completes, the callback would touch a freed object: skipped.
+    asker->askedIn = -1;
+    asker->doneIn = -1;
+    rt.RunFrames(1);
+    ASSERT_GE(asker->askedIn, 0);
+    DestroyImmediate(asker->gameObject());
+    rt.RunFrames(2);
     EXPECT_EQ(db().pendingCount(), 0u);
 }
 
@@ -353,6 +370,95 @@ TEST_F(Assets, ACoroutineCanAwaitAnAsyncLoad) {
     auto* w = GameObject::Create("waiter")->AddComponent<Waiter>();
     rt.RunFrames(3);
     EXPECT_TRUE(w->resumed);
+}
+
+}  // namespace
+
+namespace {
+using namespace assets_test;
+
+// A kind another module would provide (a sprite, a clip, a font).
+struct Picture : Asset {
+    int width = 0;
+    std::string source;
+};
+struct Icon : Picture {};
+
+TEST_F(Assets, ProvidersPlugInLoadersByPrefixOrType) {
+    std::vector<std::string> calls;
+    auto maker = [&](const char* who, int width) {
+        return [&calls, who, width](const std::string& key, std::string&) -> std::shared_ptr<Asset> {
+            calls.push_back(std::string(who) + " " + key);
+            auto p = std::make_shared<Picture>();
+            p->width = width;
+            p->source = who;
+            return p;
+        };
+    };
+    db().RegisterLoader<Picture>("sprites/", maker("sprites", 1));
+    db().RegisterLoader<Picture>("sprites/ui/", maker("ui", 2));
+    db().RegisterLoader<Icon>("", [&](const std::string& key, std::string&) -> std::shared_ptr<Asset> {
+        calls.push_back("icons " + key);
+        return std::make_shared<Icon>();
+    });
+
+    EXPECT_EQ(db().Load<Picture>("sprites/coin.png")->source, "sprites");
+    EXPECT_EQ(db().Load<Picture>("sprites/ui/button.png")->source, "ui");  // the longest prefix
+    EXPECT_TRUE(db().Load<Icon>("sprites/star.png"));                      // the very type asked for
+    EXPECT_EQ(calls, (std::vector<std::string>{"sprites sprites/coin.png", "ui sprites/ui/button.png",
+                                               "icons sprites/star.png"}));
+    // Nothing holds them any more, so each is gone again.
+    EXPECT_EQ(db().loadedCount(), 0u);
+
+    // A later registration replaces an earlier one for the same keys.
+    db().RegisterLoader<Picture>("sprites/", maker("replacement", 3));
+    EXPECT_EQ(db().Load<Picture>("sprites/coin.png")->width, 3);
+
+    // A failing or throwing loader is logged with its reason and leaves nothing behind.
+    db().RegisterLoader<Picture>("broken/",
+                                 [](const std::string&, std::string& error) -> std::shared_ptr<Asset> {
+                                     error = "decoder said no";
+                                     return nullptr;
+                                 });
+    db().RegisterLoader<Picture>("throws/", [](const std::string&, std::string&) -> std::shared_ptr<Asset> {
+        throw std::runtime_error("bad header");
+    });
+    test::LogCapture log;
+    EXPECT_FALSE(db().Load<Picture>("broken/x.png"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "Asset 'broken/x.png' failed to load: decoder said no"));
+    EXPECT_FALSE(db().Load<Picture>("throws/x.png"));
+    EXPECT_TRUE(log.Contains(LogType::Exception, "bad header"));
+    EXPECT_EQ(db().loadedCount(), 0u);
+}
+
+// Holds a prefab for as long as it lives, as a spawner would.
+struct Spawner : Behaviour {
+    ZORBEL_COMPONENT(Spawner)
+public:
+    Spawner() = default;
+    Spawner(const Spawner& o) : Behaviour(o) {}
+    AssetHandle<Prefab> prefab;
+};
+
+TEST_F(Assets, TheLastHandleMayGoWithADestroyedObjectOrTheWorld) {
+    db().RegisterPrefab("prefabs/Arrow", [] {
+        auto* root = GameObject::CreatePrefab("Arrow");
+        GameObject::CreatePrefab("Tip")->transform()->SetParent(root->transform());
+        return root;
+    });
+    auto* a = GameObject::Create("a")->AddComponent<Spawner>();
+    a->prefab = db().Load<Prefab>("prefabs/Arrow");
+    Ref<GameObject> tpl = a->prefab->root();
+    ASSERT_TRUE(tpl);
+    Destroy(a->gameObject());
+    rt.RunFrames(1);
+    EXPECT_FALSE(tpl);
+    EXPECT_EQ(db().RefCount("prefabs/Arrow"), 0);
+
+    // This one is still held when the runtime shuts down.
+    auto* b = GameObject::Create("b")->AddComponent<Spawner>();
+    b->prefab = db().Load<Prefab>("prefabs/Arrow");
+    EXPECT_EQ(db().RefCount("prefabs/Arrow"), 1);
 }
 
 }  // namespace

@@ -71,12 +71,20 @@ public:
     }
 
     // Loads on the main thread in a later frame (at the start of the next one), then calls back with
-    // the handle, empty on failure. The operation reads done from then on.
+    // the handle, empty on failure. The operation reads done from then on. With an `owner` (the
+    // behaviour whose members the callback touches), the callback is skipped once the owner is
+    // destroyed, so it never runs on a freed object.
     template <class T>
     std::shared_ptr<AsyncOperation> LoadAsync(const std::string& key,
-                                              std::function<void(AssetHandle<T>)> callback) {
+                                              std::function<void(AssetHandle<T>)> callback,
+                                              const Object* owner = nullptr) {
         auto op = std::make_shared<AsyncOperation>();
-        Enqueue([this, key, cb = std::move(callback), op] {
+        std::shared_ptr<detail::Life> ownerLife = owner ? owner->life() : nullptr;
+        Enqueue([this, key, cb = std::move(callback), op, ownerLife] {
+            if (ownerLife && (!ownerLife->alive || ownerLife->destroyPending)) {
+                op->Complete();
+                return;
+            }
             AssetHandle<T> handle = Load<T>(key);
             op->Complete();
             if (cb) Guarded("AssetDatabase.LoadAsync callback", [&] { cb(std::move(handle)); });

@@ -101,7 +101,6 @@ private:
     double rateCarry_ = 0;
     bool playing_ = false;
     bool emitting_ = false;
-    bool firstStep_ = false;
 };
 
 }  // namespace engine
