@@ -19,7 +19,7 @@ void TweenHandle::Kill() {
 }
 
 TweenHandle Tween::MoveTo(Transform* transform, Vector3 target, float seconds, Ease ease) {
-    if (!IsAlive(transform)) {
+    if (!IsAlive(transform) || !Runtime::HasCurrent()) {
         Debug::LogError("Tween.MoveTo: no transform to move");
         return {};
     }

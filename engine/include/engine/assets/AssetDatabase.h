@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,7 @@ public:
     // unknown, fails to load or holds another kind.
     template <class T>
     AssetHandle<T> Load(const std::string& key) {
+        static_assert(std::is_base_of_v<Asset, T>, "assets derive from engine::Asset");
         auto entry = Acquire(key, std::type_index(typeid(T)));
         if (!entry) return {};
         T* typed = dynamic_cast<T*>(entry->asset.get());
