@@ -27,6 +27,8 @@ Runtime::Runtime(RuntimeOptions options) : clock_(std::move(options.clock)), fra
     Application::ClearQuitRequest();
     Application::SetPlaying(true);
     start_ = last_ = clock_->Now();
+    detail::TimeNow().clock = clock_.get();
+    detail::TimeNow().clockStart = start_;
     world_ = std::make_unique<World>();
 }
 
@@ -38,6 +40,7 @@ Runtime::~Runtime() {
     MainThread::Clear();
     MessageDispatcher::Reset();
     Application::SetPlaying(false);
+    if (detail::TimeNow().clock == clock_.get()) detail::TimeNow().clock = nullptr;
     if (current == this) current = nullptr;
 }
 

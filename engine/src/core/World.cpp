@@ -69,15 +69,18 @@ void World::OnAttached(Component* c) {
 void World::Refresh(Component* c) {
     if (loadDepth_ > 0 || c->destroyed_) return;
     GameObject* go = c->gameObject_;
+    // A callback may destroy this very component or its object at once; hold their lives to see it.
+    auto life = c->life();
+    auto goLife = go->life();
     bool active = go->activeInHierarchy();
     if (active && !c->awoken_) {
         c->awoken_ = true;
         Guarded("Awake", [&] {
             c->EngineAwake();
-            c->DispatchAwake();
+            if (life->alive) c->DispatchAwake();
         });
     }
-    if (c->destroyed_ || !IsAlive(go)) return;
+    if (!life->alive || !goLife->alive || c->destroyed_) return;
     bool run = go->activeInHierarchy() && c->enabledSelf() && c->awoken_;
     if (run == c->running_) return;
     c->running_ = run;
@@ -97,13 +100,18 @@ void World::Refresh(Component* c) {
 
 void World::RefreshTree(GameObject* go) {
     if (loadDepth_ > 0) return;
-    std::vector<Component*> comps;
-    for (auto& c : go->components_) comps.push_back(c.get());
-    for (Component* c : comps)
-        if (IsAlive(c)) Refresh(c);
-    std::vector<Transform*> kids = go->transform_->children_;
-    for (Transform* k : kids)
-        if (IsAlive(k) && k->parent_ == go->transform_) RefreshTree(k->gameObject());
+    // Refs, not pointers: a callback may destroy any of these at once.
+    std::vector<Ref<Component>> comps(go->components_.size());
+    for (std::size_t i = 0; i < comps.size(); ++i) comps[i] = go->components_[i].get();
+    Ref<GameObject> self = go;
+    for (auto& c : comps)
+        if (c) Refresh(c.get());
+    if (!self) return;
+    std::vector<Ref<Transform>> kids(go->transform_->children_.begin(), go->transform_->children_.end());
+    for (auto& k : kids) {
+        if (!self) return;
+        if (k && k->parent_ == go->transform_) RefreshTree(k->gameObject());
+    }
 }
 
 // --- destruction ------------------------------------------------------------------------------
