@@ -90,7 +90,8 @@ void World::Refresh(Component* c) {
             c->DispatchEnable();
         });
     } else {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutinesOf(b);
+        // Routines belong to the object's activity: disabling the behaviour alone leaves them running.
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !go->activeInHierarchy()) StopRoutinesOf(b);
         Guarded("OnDisable", [&] {
             c->DispatchDisable();
             c->EngineActivate(false);
