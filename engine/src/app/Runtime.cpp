@@ -70,7 +70,7 @@ void Runtime::Frame() {
     World& w = *world_;
     MainThread::Drain();
     SceneManager::Tick();
-    EachSystem([](System& s) { s.BeginFrame(); });
+    EachSystem("BeginFrame", [](System& s) { s.BeginFrame(); });
     w.RunStarts();
 
     accumulator_ += ts.delta;
@@ -80,7 +80,7 @@ void Runtime::Frame() {
         ts.inFixed = true;
         w.RunFixedUpdate();
         float dt = static_cast<float>(ts.fixedDelta);
-        EachSystem([dt](System& s) { s.FixedStep(dt); });
+        EachSystem("FixedStep", [dt](System& s) { s.FixedStep(dt); });
         ts.inFixed = false;
     }
     if (accumulator_ < 0) accumulator_ = 0;
@@ -92,10 +92,10 @@ void Runtime::Frame() {
     MessageDispatcher::Tick();
     w.RunDelayedDestroys();
     w.RunLateUpdate();
-    EachSystem([](System& s) { s.LateFrame(); });
-    EachSystem([](System& s) { s.Render(); });
+    EachSystem("LateFrame", [](System& s) { s.LateFrame(); });
+    EachSystem("Render", [](System& s) { s.Render(); });
     w.RunEndOfFrameRoutines();
-    EachSystem([](System& s) { s.EndFrame(); });
+    EachSystem("EndFrame", [](System& s) { s.EndFrame(); });
     w.FlushDestroys();
 }
 
@@ -118,7 +118,7 @@ void Runtime::AdvanceSeconds(double seconds) {
 void Runtime::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    EachSystem([paused](System& s) { s.OnPause(paused); });
+    EachSystem("OnPause", [paused](System& s) { s.OnPause(paused); });
     world_->BroadcastPause(paused);
 }
 

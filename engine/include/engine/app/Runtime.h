@@ -4,6 +4,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Barrier.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
 
@@ -77,10 +78,11 @@ public:
     void AddSystem(std::unique_ptr<System> s);
 
 private:
+    // Module phases sit behind the exception barrier too: a failing module costs its phase, not the frame.
     template <class F>
-    void EachSystem(F&& f) {
+    void EachSystem(const char* phase, F&& f) {
         auto snapshot = order_;
-        for (System* s : snapshot) f(*s);
+        for (System* s : snapshot) Guarded(phase, [&] { f(*s); });
     }
     std::unique_ptr<Clock> clock_;
     ManualClock* manual_ = nullptr;
