@@ -8,6 +8,7 @@
 namespace engine {
 namespace {
 Runtime* current = nullptr;
+std::uint64_t generationCount = 0;
 constexpr double kStepEpsilon = 1e-9;
 }  // namespace
 
@@ -18,6 +19,7 @@ Runtime::Runtime(RuntimeOptions options) : clock_(std::move(options.clock)), fra
         clock_ = std::move(m);
     }
     current = this;
+    ++generationCount;
     detail::TimeNow() = detail::TimeState{};
     MainThread::BindToCurrentThread();
     MainThread::Clear();
@@ -45,6 +47,7 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() { return *current; }
+std::uint64_t Runtime::generation() { return generationCount; }
 bool Runtime::HasCurrent() { return current != nullptr; }
 
 void Runtime::AddSystem(std::unique_ptr<System> s) {

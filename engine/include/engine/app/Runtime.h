@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <vector>
@@ -43,6 +44,8 @@ public:
 
     static Runtime& Current();
     static bool HasCurrent();
+    // Counts the runtimes made in this process (1 for the first); each one is a fresh run of the game.
+    static std::uint64_t generation();
 
     World& world() { return *world_; }
     ManualClock* manualClock() { return manual_; }
