@@ -101,3 +101,38 @@ TEST_F(Scenes, AWakingObjectSeesTheWholeBuiltScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loads a scene from inside its own Update, once, as a button handler would.
+class Loader : public Behaviour {
+    ZORBEL_COMPONENT(Loader)
+public:
+    bool done = false;
+    void Update() override {
+        if (done) return;
+        done = true;
+        SceneManager::LoadScene("Board");
+    }
+};
+
+class UpdateCounter : public Behaviour {
+    ZORBEL_COMPONENT(UpdateCounter)
+public:
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+
+TEST_F(Scenes, ALoadFromInsideUpdateLetsTheKeptObjectsFinishTheFrame) {
+    // Objects of the old scene, updated before the loader, so the load shifts everything after them.
+    for (int i = 0; i < 3; ++i) GameObject::Create("old")->AddComponent<UpdateCounter>();
+    auto* loader = GameObject::Create("loader")->AddComponent<Loader>();
+    DontDestroyOnLoad(loader->gameObject());
+    auto* kept = GameObject::Create("kept")->AddComponent<UpdateCounter>();
+    DontDestroyOnLoad(kept->gameObject());
+    rt.RunFrames(3);
+    EXPECT_EQ(kept->updates, 3);
+    EXPECT_NE(GameObject::Find("b"), nullptr);
+}
+
+}  // namespace

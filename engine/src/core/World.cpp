@@ -310,7 +310,7 @@ void World::FlushDestroys() {
 }
 
 void World::CompactRegistry() {
-    if (!registryDirty_) return;
+    if (!registryDirty_ || iterating_ > 0) return;
     std::erase(behaviours_, nullptr);
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
     registryDirty_ = false;
@@ -425,6 +425,13 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 template <class F>
 void World::ForEachBehaviour(F&& fn) {
+    // While a phase walks the registry by index, compacting it would shift behaviours past the walk
+    // (a scene load inside Update does that); freed entries stay null until the end of the frame.
+    ++iterating_;
+    struct Done {
+        int& depth;
+        ~Done() { --depth; }
+    } done{iterating_};
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];
