@@ -237,8 +237,13 @@ void Physics2DSystem::OnContactEnd(b2Contact* contact) {
         emptyPairs_.push_back(key);
         return;
     }
-    if (pair.announced) events_.push_back({key, false, pair.trigger, pair.other});
+    QueueExit(key, pair);
     ErasePair(key, pair);
+}
+
+void Physics2DSystem::QueueExit(const PairKey& key, const Pair& pair) {
+    if (pair.triggerHeard || pair.otherHeard)
+        events_.push_back({key, false, pair.trigger, pair.other, pair.triggerHeard, pair.otherHeard});
 }
 
 void Physics2DSystem::ErasePair(const PairKey& key, Pair& pair) {
@@ -251,7 +256,7 @@ void Physics2DSystem::SweepEmptyPairs(std::vector<PairKey>& keys) {
     for (const PairKey& key : keys) {
         auto it = pairs_.find(key);
         if (it == pairs_.end() || it->second.contacts > 0) continue;
-        if (it->second.announced) events_.push_back({key, false, it->second.trigger, it->second.other});
+        QueueExit(key, it->second);
         ErasePair(key, it->second);
     }
 }
@@ -268,8 +273,9 @@ void Physics2DSystem::WakeTouching(const Collider2D& c) {
 
 std::vector<std::function<void()>> Physics2DSystem::TakeExits(Collider2D& c) {
     std::vector<std::function<void()>> out;
-    auto owed = [&](const Ref<Collider2D>& trigger, const Ref<Collider2D>& other) {
-        out.push_back([this, trigger, other] { DeliverExit(trigger, other); });
+    auto owed = [&](const Ref<Collider2D>& trigger, const Ref<Collider2D>& other, bool toTrigger, bool toOther) {
+        if (toTrigger || toOther)
+            out.push_back([=, this] { DeliverExit(trigger, other, toTrigger, toOther); });
     };
     std::uint64_t id = c.GetInstanceID();
     auto touching = c.touching_;
@@ -277,7 +283,7 @@ std::vector<std::function<void()>> Physics2DSystem::TakeExits(Collider2D& c) {
         PairKey key = otherId < id ? PairKey{otherId, id} : PairKey{id, otherId};
         auto it = pairs_.find(key);
         if (it == pairs_.end()) continue;
-        if (it->second.announced) owed(it->second.trigger, it->second.other);
+        owed(it->second.trigger, it->second.other, it->second.triggerHeard, it->second.otherHeard);
         ErasePair(key, it->second);
     }
     c.touching_.clear();
@@ -285,7 +291,7 @@ std::vector<std::function<void()>> Physics2DSystem::TakeExits(Collider2D& c) {
     for (Event& e : events_) {
         if (e.done || (e.key.lo != id && e.key.hi != id)) continue;
         e.done = true;
-        if (!e.enter) owed(e.trigger, e.other);
+        if (!e.enter) owed(e.trigger, e.other, e.toTrigger, e.toOther);
     }
     return out;
 }
@@ -300,34 +306,46 @@ bool Physics2DSystem::EnterStillValid(const PairKey& key) const {
     return true;
 }
 
-void Physics2DSystem::Deliver(Collider2D& self, Collider2D& other, bool enter, const PairKey* enterKey) {
+void Physics2DSystem::Deliver(Collider2D& self, Collider2D& other, bool enter, const PairKey* enterKey,
+                              bool triggerSide) {
     Ref<Collider2D> selfRef(&self), otherRef(&other);
     std::vector<Ref<Behaviour>> targets;
     for (auto& comp : self.gameObject()->components())
         if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !dynamic_cast<Collider2D*>(b)) targets.push_back(b);
+    bool marked = false;
     for (auto& target : targets) {
         if (!selfRef || !otherRef) return;
         if (enterKey && !EnterStillValid(*enterKey)) return;
         Behaviour* b = target.get();
-        if (!b || !b->isRunning()) continue;
+        // An object on its way out (deactivated or destroyed) hears nothing more, whatever the order its
+        // components are switched off in.
+        if (!b || !b->isRunning() || !b->gameObject()->activeInHierarchy()) continue;
+        if (enter && !marked) {
+            // Marked before the call: the callback itself may close the pair, and this side is owed its exit.
+            Pair& pair = pairs_.find(*enterKey)->second;
+            (triggerSide ? pair.triggerHeard : pair.otherHeard) = true;
+            marked = true;
+        }
         if (enter) Guarded("OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(*otherRef); });
         else Guarded("OnTriggerExit2D", [&] { b->OnTriggerExit2D(*otherRef); });
     }
 }
 
-void Physics2DSystem::DeliverExit(const Ref<Collider2D>& trigger, const Ref<Collider2D>& other) {
+void Physics2DSystem::DeliverExit(const Ref<Collider2D>& trigger, const Ref<Collider2D>& other, bool toTrigger,
+                                  bool toOther) {
     // A program winding down tears its scene apart; its behaviours hear no more physics.
     if (Application::isQuitting()) return;
-    if (!trigger || !other) return;
-    Deliver(*trigger, *other, false, nullptr);
-    if (trigger && other) Deliver(*other, *trigger, false, nullptr);
+    if (toTrigger && trigger && other) Deliver(*trigger, *other, false, nullptr, true);
+    if (toOther && trigger && other) Deliver(*other, *trigger, false, nullptr, false);
 }
 
 void Physics2DSystem::DispatchEvents() {
-    if (dispatching_) return;
+    if (dispatching_ || events_.empty()) return;
     dispatching_ = true;
-    // Callbacks may close pairs (and mark later events done); nothing adds events until the next step
-    // except a pair closing outside the step, which then waits for the next dispatch.
+    // Within one step a body leaves before it arrives: exits first, each kind in Box2D's order.
+    std::stable_partition(events_.begin(), events_.end(), [](const Event& e) { return !e.enter; });
+    // Callbacks may close pairs (marking later events done); only a pair closing outside a step adds an
+    // event meanwhile, and that one waits for the next dispatch.
     std::size_t count = events_.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (events_[i].done) continue;
@@ -336,11 +354,10 @@ void Physics2DSystem::DispatchEvents() {
         if (Application::isQuitting()) continue;
         if (e.enter) {
             if (!EnterStillValid(e.key)) continue;
-            pairs_.find(e.key)->second.announced = true;
-            Deliver(*e.trigger, *e.other, true, &e.key);
-            if (EnterStillValid(e.key)) Deliver(*e.other, *e.trigger, true, &e.key);
+            Deliver(*e.trigger, *e.other, true, &e.key, true);
+            if (EnterStillValid(e.key)) Deliver(*e.other, *e.trigger, true, &e.key, false);
         } else {
-            DeliverExit(e.trigger, e.other);
+            DeliverExit(e.trigger, e.other, e.toTrigger, e.toOther);
         }
     }
     events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(count));

@@ -70,7 +70,7 @@ void Rigidbody2D::CreateBody() {
     def.position.Set(p.x, p.y);
     def.angle = t->angle() * Mathf::Deg2Rad;
     def.linearVelocity = physics::ToB2(velocity_);
-    def.angularVelocity = angularVelocity_ * Mathf::Deg2Rad;
+    def.angularVelocity = freezeRotation_ ? 0.f : angularVelocity_ * Mathf::Deg2Rad;
     def.linearDamping = drag_;
     def.angularDamping = angularDrag_;
     def.gravityScale = gravityScale_;
@@ -169,7 +169,7 @@ float Rigidbody2D::angularVelocity() const {
 
 void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     angularVelocity_ = degreesPerSecond;
-    if (body_) body_->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+    if (body_ && !freezeRotation_) body_->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
 }
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {

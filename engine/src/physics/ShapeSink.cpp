@@ -102,11 +102,13 @@ void ShapeSink::Chain(const std::vector<Vector2>& points) {
         Problem("edge needs two distinct points, no shape made");
         return;
     }
-    b2ChainShape chain;
-    b2Vec2 before = pts.front() + (pts.front() - pts[1]);
-    b2Vec2 after = pts.back() + (pts.back() - pts[pts.size() - 2]);
-    chain.CreateChain(pts.data(), static_cast<int32>(pts.size()), before, after);
-    Add(chain);
+    // Box2D's chains collide from one side only; an edge collider stops bodies from either side, so each
+    // segment is a two-sided edge of its own.
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+        b2EdgeShape edge;
+        edge.SetTwoSided(pts[i], pts[i + 1]);
+        Add(edge);
+    }
 }
 
 }  // namespace engine

@@ -62,13 +62,15 @@ private:
     struct Pair {
         Ref<Collider2D> trigger;  // the side that is a trigger (the first one when both are)
         Ref<Collider2D> other;
-        int contacts = 0;         // Box2D contacts between their shapes that touch
-        bool announced = false;   // the enter was delivered, so an exit is owed
+        int contacts = 0;  // Box2D contacts between their shapes that touch
+        // Each side that heard the enter is owed the exit, and only such a side.
+        bool triggerHeard = false, otherHeard = false;
     };
     struct Event {
         PairKey key;
         bool enter;
         Ref<Collider2D> trigger, other;
+        bool toTrigger = true, toOther = true;  // exits: the sides that heard the enter
         bool done = false;
     };
     static PairKey KeyOf(const Collider2D& a, const Collider2D& b);
@@ -79,12 +81,13 @@ private:
     void ErasePair(const PairKey& key, Pair& pair);
     void SweepEmptyPairs(std::vector<PairKey>& keys);
     void DispatchEvents();
-    void Deliver(Collider2D& self, Collider2D& other, bool enter, const PairKey* enterKey);
+    void Deliver(Collider2D& self, Collider2D& other, bool enter, const PairKey* enterKey, bool triggerSide);
     bool EnterStillValid(const PairKey& key) const;
     // Closes every trigger pair of a collider that is leaving the simulation, and returns the exits it
     // owes (each delivers one), so the caller can deliver them once its own state is consistent.
     std::vector<std::function<void()>> TakeExits(Collider2D& c);
-    void DeliverExit(const Ref<Collider2D>& trigger, const Ref<Collider2D>& other);
+    void DeliverExit(const Ref<Collider2D>& trigger, const Ref<Collider2D>& other, bool toTrigger, bool toOther);
+    void QueueExit(const PairKey& key, const Pair& pair);
     // Wakes the bodies this collider touches through trigger pairs, so the next step re-tests them.
     void WakeTouching(const Collider2D& c);
 
