@@ -13,16 +13,13 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class Triggers : public PhysicsTest {
-protected:
-    // A coin dropped from 3 units above a trigger that sits at the origin.
-    GameObject* DropThrough(GameObject* trigger) {
-        (void)trigger;
-        return Coin("coin", {0, 3});
-    }
-};
+class Triggers : public PhysicsTest {};
 
 enum class TriggerShape { Box, Decagon, Concave };
+std::string ShapeName(const ::testing::TestParamInfo<TriggerShape>& info) {
+    static const char* names[] = {"Box", "Decagon", "Concave"};
+    return names[static_cast<int>(info.param)];
+}
 class TriggerShapes : public Triggers, public ::testing::WithParamInterface<TriggerShape> {};
 
 TEST_P(TriggerShapes, CoinFallingThroughEntersAndExitsOnceAndBothObjectsHear) {
@@ -47,14 +44,15 @@ TEST_P(TriggerShapes, CoinFallingThroughEntersAndExitsOnceAndBothObjectsHear) {
             break;
         }
     }
-    auto* coin = DropThrough(trigger);
+    auto* coin = Coin("coin", {0, 3});  // falls through the trigger at the origin
     Steps(150);
     EXPECT_LT(coin->transform()->position().y, -5);
     EXPECT_EQ(journal, (Lines{"trigger enter coin", "coin enter trigger", "trigger exit coin", "coin exit trigger"}));
     EXPECT_EQ(physics().touchingTriggerPairs(), 0u);
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, TriggerShapes,
-                         ::testing::Values(TriggerShape::Box, TriggerShape::Decagon, TriggerShape::Concave));
+                         ::testing::Values(TriggerShape::Box, TriggerShape::Decagon, TriggerShape::Concave),
+                         ShapeName);
 
 TEST_F(Triggers, CallbacksComeAfterTheStepWithPosesWrittenBack) {
     auto* trigger = Box("trigger", {0, 0}, {2, 0.5f}, true);
@@ -115,6 +113,11 @@ struct RemovalCase {
     Removal how;
     bool exitAtOnce;  // heard before the call that removes it returns
 };
+std::string RemovalName(const ::testing::TestParamInfo<RemovalCase>& info) {
+    static const char* names[] = {"Destroy",         "DestroyImmediate", "Deactivate",
+                                  "DisableCollider", "DestroyCollider",  "StopSimulating"};
+    return names[static_cast<int>(info.param.how)];
+}
 class RemovedInCallback : public Triggers, public ::testing::WithParamInterface<RemovalCase> {};
 
 TEST_P(RemovedInCallback, TriggerHearsOneExitAndNothingBreaks) {
@@ -148,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, RemovedInCallback,
                                            RemovalCase{Removal::Deactivate, true},
                                            RemovalCase{Removal::DisableCollider, true},
                                            RemovalCase{Removal::DestroyCollider, true},
-                                           RemovalCase{Removal::StopSimulating, true}));
+                                           RemovalCase{Removal::StopSimulating, true}),
+                         RemovalName);
 
 TEST_F(Triggers, DeactivatedWhileInsideThenBackEntersAgain) {
     auto* trigger = Box("trigger", {0, 0}, {2, 2}, true);
