@@ -22,18 +22,15 @@ constexpr float kTop = 1.f, kBottom = -10.f, kHalfWidth = 6.5f;
 constexpr float kStall = 0.01f;
 constexpr int kWarmSteps = 100;
 
-b2Vec2 PegAt(int row, int col) {
-    return {-5.6f + col * 0.8f + (row % 2 ? 0.4f : 0.f), -row * 0.85f};
-}
+b2Vec2 PegAt(int row, int col) { return {-5.6f + col * 0.8f + (row % 2 ? 0.4f : 0.f), -row * 0.85f}; }
 // Where coin i starts and where it goes back to after leaving the bottom.
-b2Vec2 SpawnAt(int i) {
-    return {-5.8f + std::fmod(i * 0.377f, 11.6f), kTop + 0.5f + (i % 25) * 0.28f};
-}
+b2Vec2 SpawnAt(int i) { return {-5.8f + std::fmod(i * 0.377f, 11.6f), kTop + 0.5f + (i % 25) * 0.28f}; }
 struct Zone {
     b2Vec2 at, half;
 };
-const Zone kZones[] = {{{-4, -2.1f}, {0.4f, 0.2f}}, {{-1.3f, -2.1f}, {0.4f, 0.2f}}, {{1.3f, -2.1f}, {0.4f, 0.2f}},
-                       {{4, -2.1f}, {0.4f, 0.2f}},  {{-4, -5.5f}, {0.4f, 0.2f}},  {{-1.3f, -5.5f}, {0.4f, 0.2f}},
+const Zone kZones[] = {{{-4, -2.1f}, {0.4f, 0.2f}},   {{-1.3f, -2.1f}, {0.4f, 0.2f}},
+                       {{1.3f, -2.1f}, {0.4f, 0.2f}}, {{4, -2.1f}, {0.4f, 0.2f}},
+                       {{-4, -5.5f}, {0.4f, 0.2f}},   {{-1.3f, -5.5f}, {0.4f, 0.2f}},
                        {{1.3f, -5.5f}, {0.4f, 0.2f}}, {{4, -5.5f}, {0.4f, 0.2f}}};
 
 // --- raw Box2D ---------------------------------------------------------------------------------
@@ -211,7 +208,8 @@ void BM_EngineFixedStep(benchmark::State& state) {
         board.Step();
         ++steps;
     }
-    double engineSeconds = std::chrono::duration<double>(Clock::now() - t0).count() / std::max<std::int64_t>(steps, 1);
+    double engineSeconds =
+        std::chrono::duration<double>(Clock::now() - t0).count() / std::max<std::int64_t>(steps, 1);
     // The raw world, measured here over as many steps after as long a run, so both boards are in the
     // same phase of their flow.
     RawBoard raw(n);

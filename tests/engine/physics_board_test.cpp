@@ -44,11 +44,11 @@ TEST_F(Board, CoinBouncesOffStaticPegsAndLeavesDownward) {
     auto* coin = Coin("coin", {0.05f, 2});
     auto* watch = coin->AddComponent<FallWatch>();
     Steps(50 * 20);
-    EXPECT_LT(coin->transform()->position().y, -9);   // out below the last row
-    EXPECT_GT(watch->maxUp, 0.5f);                    // knocked back up at least once
-    EXPECT_GT(watch->maxX - watch->minX, 0.4f);       // and sent sideways
-    EXPECT_NE(coin->transform()->angle(), 0.f);       // rolling shows in the transform
-    EXPECT_TRUE(journal.empty());                     // pegs are solid, no trigger callbacks
+    EXPECT_LT(coin->transform()->position().y, -9);  // out below the last row
+    EXPECT_GT(watch->maxUp, 0.5f);                   // knocked back up at least once
+    EXPECT_GT(watch->maxX - watch->minX, 0.4f);      // and sent sideways
+    EXPECT_NE(coin->transform()->angle(), 0.f);      // rolling shows in the transform
+    EXPECT_TRUE(journal.empty());                    // pegs are solid, no trigger callbacks
 }
 
 TEST_F(Board, SameDropSameFall) {

@@ -58,7 +58,8 @@ TEST_P(ForceModes, ForceActsOverOneStepImpulseAtOnce) {
 }
 // Force: F / m * h = 10 / 2 * 0.02. Impulse: J / m = 10 / 2.
 INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
-                         ::testing::Values(ForceCase{ForceMode2D::Force, 0.1f}, ForceCase{ForceMode2D::Impulse, 5.f}));
+                         ::testing::Values(ForceCase{ForceMode2D::Force, 0.1f},
+                                           ForceCase{ForceMode2D::Impulse, 5.f}));
 
 TEST_F(Bodies, MassFollowsDensityUntilSet) {
     auto* coin = Coin("coin", {0, 0}, 0.5f);
@@ -83,8 +84,10 @@ TEST_P(Teleport, MovingTheTransformMovesTheBodyAndKeepsVelocity) {
     coin->transform()->SetParent(holder->transform());
     Body(coin)->SetVelocity({3, -2});
     Steps(1);
-    if (GetParam() == MoveWhat::Self) coin->transform()->SetPosition({10, 10});
-    else holder->transform()->SetPosition({10 - 0.06f, 10 + 0.04f});
+    if (GetParam() == MoveWhat::Self)
+        coin->transform()->SetPosition({10, 10});
+    else
+        holder->transform()->SetPosition({10 - 0.06f, 10 + 0.04f});
     Steps(1);
     EXPECT_NEAR(coin->transform()->position().x, 10 + 0.06f, 1e-4);
     EXPECT_NEAR(coin->transform()->position().y, 10 - 0.04f, 1e-4);
@@ -95,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Moves, Teleport, ::testing::Values(MoveWhat::Self, Move
 
 struct PlatformCase {
     RigidbodyType2D type;
-    float platformX;      // after one second with a velocity of (1, 0) asked for
-    bool platformHolds;   // stays at its height with a coin resting on it
+    float platformX;     // after one second with a velocity of (1, 0) asked for
+    bool platformHolds;  // stays at its height with a coin resting on it
 };
 class PlatformTypes : public PhysicsTest, public ::testing::WithParamInterface<PlatformCase> {};
 

@@ -50,19 +50,18 @@ TEST_P(OverlapPoints, FindsTriggersAndSolidsOnTheMaskedLayers) {
         EXPECT_EQ(first->gameObject()->name, c.expected.front());
     }
 }
-INSTANTIATE_TEST_SUITE_P(
-    Points, OverlapPoints,
-    ::testing::Values(PointCase{{0.75f, 0}, Physics2D::AllLayers, {"zone", "peg"}},
-                      PointCase{{0, 0}, Physics2D::AllLayers, {"zone"}},
-                      PointCase{{1.4f, 0}, Physics2D::AllLayers, {"peg"}},
-                      PointCase{{0.75f, 0}, 1 << 0, {"peg"}},
-                      PointCase{{0.75f, 0}, 1 << 3, {"zone"}},
-                      PointCase{{3, 0}, Physics2D::AllLayers, {}},
-                      PointCase{{5, 5}, Physics2D::AllLayers, {}},  // inactive
-                      PointCase{{0.9f, 10}, Physics2D::AllLayers, {"big"}},
-                      PointCase{{1.1f, 10}, Physics2D::AllLayers, {}},
-                      PointCase{{10, 1.8f}, Physics2D::AllLayers, {"post"}},
-                      PointCase{{11.8f, 0}, Physics2D::AllLayers, {}}));
+INSTANTIATE_TEST_SUITE_P(Points, OverlapPoints,
+                         ::testing::Values(PointCase{{0.75f, 0}, Physics2D::AllLayers, {"zone", "peg"}},
+                                           PointCase{{0, 0}, Physics2D::AllLayers, {"zone"}},
+                                           PointCase{{1.4f, 0}, Physics2D::AllLayers, {"peg"}},
+                                           PointCase{{0.75f, 0}, 1 << 0, {"peg"}},
+                                           PointCase{{0.75f, 0}, 1 << 3, {"zone"}},
+                                           PointCase{{3, 0}, Physics2D::AllLayers, {}},
+                                           PointCase{{5, 5}, Physics2D::AllLayers, {}},  // inactive
+                                           PointCase{{0.9f, 10}, Physics2D::AllLayers, {"big"}},
+                                           PointCase{{1.1f, 10}, Physics2D::AllLayers, {}},
+                                           PointCase{{10, 1.8f}, Physics2D::AllLayers, {"post"}},
+                                           PointCase{{11.8f, 0}, Physics2D::AllLayers, {}}));
 
 TEST_F(Colliders, QueriesSeeATransformMovedSinceTheLastStep) {
     auto* zone = Box("zone", {0, 0}, {1, 1}, true);
@@ -84,7 +83,8 @@ class Polygons : public PhysicsTest, public ::testing::WithParamInterface<Polygo
 
 std::vector<Vector2> Regular(int n) {
     std::vector<Vector2> pts;
-    for (int i = 0; i < n; ++i) pts.push_back({std::cos(i * 2 * Mathf::PI / n), std::sin(i * 2 * Mathf::PI / n)});
+    for (int i = 0; i < n; ++i)
+        pts.push_back({std::cos(i * 2 * Mathf::PI / n), std::sin(i * 2 * Mathf::PI / n)});
     return pts;
 }
 
@@ -103,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
         PolygonCase{"octagon", Regular(8), 1, {{0, 0}, {0.85f, 0}}, {{0, 1.1f}}},
         PolygonCase{"dodecagon", Regular(12), 10, {{0, 0}, {0.9f, 0}, {0, -0.9f}}, {{0.8f, 0.8f}}},
         // Clockwise L: the notch at the top right is outside.
-        PolygonCase{"concave", {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 4, {{0.5f, 1.5f}, {1.5f, 0.5f}},
+        PolygonCase{"concave",
+                    {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}},
+                    4,
+                    {{0.5f, 1.5f}, {1.5f, 0.5f}},
                     {{1.5f, 1.5f}, {2.5f, 0.5f}}},
         // Box2D would put a 1 x 1 box in place of a flat outline.
         PolygonCase{"flat", {{-1, 0}, {0, 0}, {1, 0}}, 0, {}, {{0, 0}, {0.2f, 0.2f}}},

@@ -25,7 +25,9 @@ class TriggerShapes : public Triggers, public ::testing::WithParamInterface<Trig
 TEST_P(TriggerShapes, CoinFallingThroughEntersAndExitsOnceAndBothObjectsHear) {
     GameObject* trigger = nullptr;
     switch (GetParam()) {
-        case TriggerShape::Box: trigger = Box("trigger", {0, 0}, {2, 0.5f}, true); break;
+        case TriggerShape::Box:
+            trigger = Box("trigger", {0, 0}, {2, 0.5f}, true);
+            break;
         case TriggerShape::Decagon:
         case TriggerShape::Concave: {
             trigger = GameObject::Create("trigger");
@@ -35,7 +37,8 @@ TEST_P(TriggerShapes, CoinFallingThroughEntersAndExitsOnceAndBothObjectsHear) {
                 for (int i = 0; i < 10; ++i)
                     pts.push_back({std::cos(i * Mathf::PI / 5), std::sin(i * Mathf::PI / 5)});
             } else {  // a U whose floor the coin crosses while it still touches both arms' pieces
-                pts = {{-1, -0.5f}, {1, -0.5f}, {1, 1}, {0.2f, 1}, {0.2f, 0}, {-0.2f, 0}, {-0.2f, 1}, {-1, 1}};
+                pts = {{-1, -0.5f}, {1, -0.5f}, {1, 1},     {0.2f, 1},
+                       {0.2f, 0},   {-0.2f, 0}, {-0.2f, 1}, {-1, 1}};
             }
             poly->SetPoints(pts);
             poly->SetIsTrigger(true);
@@ -47,7 +50,8 @@ TEST_P(TriggerShapes, CoinFallingThroughEntersAndExitsOnceAndBothObjectsHear) {
     auto* coin = Coin("coin", {0, 3});  // falls through the trigger at the origin
     Steps(150);
     EXPECT_LT(coin->transform()->position().y, -5);
-    EXPECT_EQ(journal, (Lines{"trigger enter coin", "coin enter trigger", "trigger exit coin", "coin exit trigger"}));
+    EXPECT_EQ(journal,
+              (Lines{"trigger enter coin", "coin enter trigger", "trigger exit coin", "coin exit trigger"}));
     EXPECT_EQ(physics().touchingTriggerPairs(), 0u);
 }
 INSTANTIATE_TEST_SUITE_P(Shapes, TriggerShapes,
@@ -108,7 +112,14 @@ TEST_F(Triggers, CallbackMayTeleportTheBodyIntoAnotherTrigger) {
                               "exit enter coin", "coin enter exit", "exit exit coin", "coin exit exit"}));
 }
 
-enum class Removal { Destroy, DestroyImmediate, Deactivate, DisableCollider, DestroyCollider, StopSimulating };
+enum class Removal {
+    Destroy,
+    DestroyImmediate,
+    Deactivate,
+    DisableCollider,
+    DestroyCollider,
+    StopSimulating
+};
 struct RemovalCase {
     Removal how;
     bool exitAtOnce;  // heard before the call that removes it returns
@@ -128,12 +139,24 @@ TEST_P(RemovedInCallback, TriggerHearsOneExitAndNothingBreaks) {
     Probe(trigger)->onEnter = [&](Collider2D& other) {
         GameObject* go = other.gameObject();
         switch (GetParam().how) {
-            case Removal::Destroy: Destroy(go); break;
-            case Removal::DestroyImmediate: DestroyImmediate(go); break;
-            case Removal::Deactivate: go->SetActive(false); break;
-            case Removal::DisableCollider: other.SetEnabled(false); break;
-            case Removal::DestroyCollider: DestroyImmediate(&other); break;
-            case Removal::StopSimulating: go->GetComponent<Rigidbody2D>()->SetSimulated(false); break;
+            case Removal::Destroy:
+                Destroy(go);
+                break;
+            case Removal::DestroyImmediate:
+                DestroyImmediate(go);
+                break;
+            case Removal::Deactivate:
+                go->SetActive(false);
+                break;
+            case Removal::DisableCollider:
+                other.SetEnabled(false);
+                break;
+            case Removal::DestroyCollider:
+                DestroyImmediate(&other);
+                break;
+            case Removal::StopSimulating:
+                go->GetComponent<Rigidbody2D>()->SetSimulated(false);
+                break;
         }
         exitHeardInside = journal.back() == "trigger exit coin";
     };
@@ -194,7 +217,8 @@ TEST_F(Triggers, AThrowingCallbackIsLoggedAndTheOthersStillRun) {
     Probe(trigger)->onEnter = [](Collider2D&) { throw std::runtime_error("boom in enter"); };
     Steps(150);
     EXPECT_TRUE(log.Contains("boom in enter"));
-    EXPECT_EQ(journal, (Lines{"trigger enter coin", "coin enter trigger", "trigger exit coin", "coin exit trigger"}));
+    EXPECT_EQ(journal,
+              (Lines{"trigger enter coin", "coin enter trigger", "trigger exit coin", "coin exit trigger"}));
 }
 
 TEST_F(Triggers, SolidCollidersRaiseNoTriggerCallbacks) {

@@ -55,7 +55,9 @@ protected:
         go->AddComponent<TriggerProbe>()->journal = &journal;
         return go;
     }
-    static engine::Rigidbody2D* Body(engine::GameObject* go) { return go->GetComponent<engine::Rigidbody2D>(); }
+    static engine::Rigidbody2D* Body(engine::GameObject* go) {
+        return go->GetComponent<engine::Rigidbody2D>();
+    }
     static TriggerProbe* Probe(engine::GameObject* go) { return go->GetComponent<TriggerProbe>(); }
     static std::vector<std::string> Names(const std::vector<engine::Collider2D*>& cs) {
         std::vector<std::string> out;

@@ -11,7 +11,8 @@ void BoxCollider2D::SetSize(Vector2 size) {
 
 void BoxCollider2D::BuildShapes(ShapeSink& sink) const {
     Vector2 h = size_ * 0.5f, o = offset();
-    sink.Polygon({{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}});
+    sink.Polygon(
+        {{o.x - h.x, o.y - h.y}, {o.x + h.x, o.y - h.y}, {o.x + h.x, o.y + h.y}, {o.x - h.x, o.y + h.y}});
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #include "engine/physics/Collider2D.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
+
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"

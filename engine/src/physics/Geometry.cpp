@@ -53,7 +53,8 @@ bool IsConvex(const std::vector<b2Vec2>& ccw) {
 
 bool UsableTriangle(const b2Vec2& a, const b2Vec2& b, const b2Vec2& c) {
     float w = kWeld * kWeld;
-    if (b2DistanceSquared(a, b) <= w || b2DistanceSquared(b, c) <= w || b2DistanceSquared(c, a) <= w) return false;
+    if (b2DistanceSquared(a, b) <= w || b2DistanceSquared(b, c) <= w || b2DistanceSquared(c, a) <= w)
+        return false;
     return std::fabs(Cross(a, b, c)) * 0.5f > kMinArea;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Outline helpers for cutting polygons into shapes Box2D accepts.
+#include <box2d/box2d.h>
+
 #include <array>
 #include <vector>
-
-#include <box2d/box2d.h>
 
 namespace engine::physics {
 

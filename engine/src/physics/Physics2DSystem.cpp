@@ -1,7 +1,8 @@
 #include "engine/physics/Physics2DSystem.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
+
+#include <algorithm>
 
 #include "engine/app/Application.h"
 #include "engine/core/Barrier.h"
@@ -12,12 +13,12 @@
 namespace engine {
 
 class Physics2DSystem::Listener final : public b2ContactListener {
-public:
+  public:
     explicit Listener(Physics2DSystem& s) : s_(s) {}
     void BeginContact(b2Contact* c) override { s_.OnContactBegin(c); }
     void EndContact(b2Contact* c) override { s_.OnContactEnd(c); }
 
-private:
+  private:
     Physics2DSystem& s_;
 };
 
@@ -63,8 +64,10 @@ void Physics2DSystem::SetGravity(Vector2 g) {
 bool Physics2DSystem::locked() const { return world_->IsLocked(); }
 
 void Physics2DSystem::Unlocked(std::function<void()> fn) {
-    if (locked()) deferred_.push_back(std::move(fn));
-    else fn();
+    if (locked())
+        deferred_.push_back(std::move(fn));
+    else
+        fn();
 }
 
 void Physics2DSystem::DestroyFixture(b2Fixture* f) {
@@ -247,8 +250,10 @@ void Physics2DSystem::QueueExit(const PairKey& key, const Pair& pair) {
 }
 
 void Physics2DSystem::ErasePair(const PairKey& key, Pair& pair) {
-    if (Collider2D* t = pair.trigger.get()) std::erase(t->touching_, key.lo == t->GetInstanceID() ? key.hi : key.lo);
-    if (Collider2D* o = pair.other.get()) std::erase(o->touching_, key.lo == o->GetInstanceID() ? key.hi : key.lo);
+    if (Collider2D* t = pair.trigger.get())
+        std::erase(t->touching_, key.lo == t->GetInstanceID() ? key.hi : key.lo);
+    if (Collider2D* o = pair.other.get())
+        std::erase(o->touching_, key.lo == o->GetInstanceID() ? key.hi : key.lo);
     pairs_.erase(key);
 }
 
@@ -263,7 +268,8 @@ void Physics2DSystem::SweepEmptyPairs(std::vector<PairKey>& keys) {
 
 void Physics2DSystem::WakeTouching(const Collider2D& c) {
     for (std::uint64_t id : c.touching_) {
-        auto it = pairs_.find(id < c.GetInstanceID() ? PairKey{id, c.GetInstanceID()} : PairKey{c.GetInstanceID(), id});
+        auto it = pairs_.find(id < c.GetInstanceID() ? PairKey{id, c.GetInstanceID()}
+                                                     : PairKey{c.GetInstanceID(), id});
         if (it == pairs_.end()) continue;
         for (Collider2D* side : {it->second.trigger.get(), it->second.other.get()})
             if (side && side->body_ && side->body_->GetType() != b2_staticBody) side->body_->SetAwake(true);
@@ -273,7 +279,8 @@ void Physics2DSystem::WakeTouching(const Collider2D& c) {
 
 std::vector<std::function<void()>> Physics2DSystem::TakeExits(Collider2D& c) {
     std::vector<std::function<void()>> out;
-    auto owed = [&](const Ref<Collider2D>& trigger, const Ref<Collider2D>& other, bool toTrigger, bool toOther) {
+    auto owed = [&](const Ref<Collider2D>& trigger, const Ref<Collider2D>& other, bool toTrigger,
+                    bool toOther) {
         if (toTrigger || toOther)
             out.push_back([=, this] { DeliverExit(trigger, other, toTrigger, toOther); });
     };
@@ -311,7 +318,8 @@ void Physics2DSystem::Deliver(Collider2D& self, Collider2D& other, bool enter, c
     Ref<Collider2D> selfRef(&self), otherRef(&other);
     std::vector<Ref<Behaviour>> targets;
     for (auto& comp : self.gameObject()->components())
-        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !dynamic_cast<Collider2D*>(b)) targets.push_back(b);
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !dynamic_cast<Collider2D*>(b))
+            targets.push_back(b);
     bool marked = false;
     for (auto& target : targets) {
         if (!selfRef || !otherRef) return;
@@ -326,13 +334,15 @@ void Physics2DSystem::Deliver(Collider2D& self, Collider2D& other, bool enter, c
             (triggerSide ? pair.triggerHeard : pair.otherHeard) = true;
             marked = true;
         }
-        if (enter) Guarded("OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(*otherRef); });
-        else Guarded("OnTriggerExit2D", [&] { b->OnTriggerExit2D(*otherRef); });
+        if (enter)
+            Guarded("OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(*otherRef); });
+        else
+            Guarded("OnTriggerExit2D", [&] { b->OnTriggerExit2D(*otherRef); });
     }
 }
 
-void Physics2DSystem::DeliverExit(const Ref<Collider2D>& trigger, const Ref<Collider2D>& other, bool toTrigger,
-                                  bool toOther) {
+void Physics2DSystem::DeliverExit(const Ref<Collider2D>& trigger, const Ref<Collider2D>& other,
+                                  bool toTrigger, bool toOther) {
     // A program winding down tears its scene apart; its behaviours hear no more physics.
     if (Application::isQuitting()) return;
     if (toTrigger && trigger && other) Deliver(*trigger, *other, false, nullptr, true);
@@ -402,7 +412,9 @@ Collider2D* Physics2DSystem::OverlapPoint(Vector2 point, int layerMask) {
 
 Vector2 Physics2D::gravity() { return system().gravity(); }
 void Physics2D::SetGravity(Vector2 g) { system().SetGravity(g); }
-Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) { return system().OverlapPoint(point, layerMask); }
+Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    return system().OverlapPoint(point, layerMask);
+}
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
     return system().OverlapPointAll(point, layerMask);
 }

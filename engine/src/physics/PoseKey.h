@@ -1,7 +1,7 @@
 #pragma once
-#include <cstdint>
-
 #include <box2d/box2d.h>
+
+#include <cstdint>
 
 #include "engine/core/Transform.h"
 

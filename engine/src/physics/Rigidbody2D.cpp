@@ -1,7 +1,8 @@
 #include "engine/physics/Rigidbody2D.h"
 
-#include <algorithm>
 #include <box2d/box2d.h>
+
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
@@ -11,9 +12,12 @@ namespace engine {
 namespace {
 b2BodyType ToB2(RigidbodyType2D t) {
     switch (t) {
-        case RigidbodyType2D::Kinematic: return b2_kinematicBody;
-        case RigidbodyType2D::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 constexpr float kMinMass = 1e-4f;
@@ -83,7 +87,8 @@ void Rigidbody2D::CreateBody() {
     lastAngle_ = def.angle;
     // Colliders already running below this object move onto the new body.
     for (Collider2D* c : GetComponentsInChildren<Collider2D>())
-        if (c->attached_ && c->rigidbody_ != this && c->GetComponentInParent<Rigidbody2D>() == this) c->Reattach();
+        if (c->attached_ && c->rigidbody_ != this && c->GetComponentInParent<Rigidbody2D>() == this)
+            c->Reattach();
     ApplyMass();
 }
 
@@ -156,7 +161,9 @@ void Rigidbody2D::ApplyType() {
     for (Collider2D* c : colliders_) system_->WakeTouching(*c);
 }
 
-Vector2 Rigidbody2D::velocity() const { return body_ ? physics::FromB2(body_->GetLinearVelocity()) : velocity_; }
+Vector2 Rigidbody2D::velocity() const {
+    return body_ ? physics::FromB2(body_->GetLinearVelocity()) : velocity_;
+}
 
 void Rigidbody2D::SetVelocity(Vector2 v) {
     velocity_ = v;
@@ -174,8 +181,10 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     if (!body_ || bodyType_ != RigidbodyType2D::Dynamic || !simulated_) return;
-    if (mode == ForceMode2D::Impulse) body_->ApplyLinearImpulseToCenter(physics::ToB2(force), true);
-    else body_->ApplyForceToCenter(physics::ToB2(force), true);
+    if (mode == ForceMode2D::Impulse)
+        body_->ApplyLinearImpulseToCenter(physics::ToB2(force), true);
+    else
+        body_->ApplyForceToCenter(physics::ToB2(force), true);
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
@@ -216,7 +225,9 @@ void Rigidbody2D::SetFreezeRotation(bool on) {
     freezeRotation_ = on;
     if (!body_) return;
     if (system_->locked()) {
-        system_->Unlocked([self = Ref<Rigidbody2D>(this)] { if (self) self->SetFreezeRotation(self->freezeRotation_); });
+        system_->Unlocked([self = Ref<Rigidbody2D>(this)] {
+            if (self) self->SetFreezeRotation(self->freezeRotation_);
+        });
         return;
     }
     body_->SetFixedRotation(on);

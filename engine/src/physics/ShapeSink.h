@@ -1,7 +1,7 @@
 #pragma once
-#include <vector>
-
 #include <box2d/box2d.h>
+
+#include <vector>
 
 #include "engine/math/Vector.h"
 
@@ -13,7 +13,7 @@ class Transform;
 // Turns a collider's shapes, given in its own space, into fixtures on the body it rides on: the
 // lossy scale is applied and, for a collider below its body's object, the pose relative to that body.
 class ShapeSink {
-public:
+  public:
     // `bodyTransform` is the transform the body follows (the collider's own for a body of its own).
     ShapeSink(Collider2D& collider, b2Body& body, const Transform& bodyTransform);
 
@@ -25,7 +25,7 @@ public:
 
     std::vector<b2Fixture*> fixtures;
 
-private:
+  private:
     b2Vec2 ToBody(Vector2 local) const;
     void Add(const b2Shape& shape);
     void Problem(const char* what) const;

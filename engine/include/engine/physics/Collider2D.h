@@ -71,13 +71,13 @@ private:
     float bounciness_ = 0;
 
     Physics2DSystem* system_ = nullptr;
-    b2Body* body_ = nullptr;        // the body its shapes are on
-    bool ownBody_ = false;          // a static body of its own
+    b2Body* body_ = nullptr;  // the body its shapes are on
+    bool ownBody_ = false;    // a static body of its own
     Rigidbody2D* rigidbody_ = nullptr;
     std::vector<b2Fixture*> fixtures_;
     std::size_t staticIndex_ = 0;
-    std::uint64_t poseKey_ = 0;     // transform chain up to the body's object when it was shaped
-    Vector3 scale_{1, 1, 1};        // lossy scale when it was shaped
+    std::uint64_t poseKey_ = 0;            // transform chain up to the body's object when it was shaped
+    Vector3 scale_{1, 1, 1};               // lossy scale when it was shaped
     std::vector<std::uint64_t> touching_;  // ids of the colliders it shares a trigger pair with
     bool attached_ = false;
 };

@@ -86,7 +86,8 @@ private:
     // Closes every trigger pair of a collider that is leaving the simulation, and returns the exits it
     // owes (each delivers one), so the caller can deliver them once its own state is consistent.
     std::vector<std::function<void()>> TakeExits(Collider2D& c);
-    void DeliverExit(const Ref<Collider2D>& trigger, const Ref<Collider2D>& other, bool toTrigger, bool toOther);
+    void DeliverExit(const Ref<Collider2D>& trigger, const Ref<Collider2D>& other, bool toTrigger,
+                     bool toOther);
     void QueueExit(const PairKey& key, const Pair& pair);
     // Wakes the bodies this collider touches through trigger pairs, so the next step re-tests them.
     void WakeTouching(const Collider2D& c);
@@ -109,7 +110,8 @@ private:
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> statics_;
     std::unordered_map<PairKey, Pair, PairHash> pairs_;
-    std::vector<PairKey> emptyPairs_;  // pairs left without contacts by a rebuild, checked after the next step
+    std::vector<PairKey>
+        emptyPairs_;  // pairs left without contacts by a rebuild, checked after the next step
     std::vector<Event> events_;
     bool dispatching_ = false;
     bool rebuilding_ = false;
