@@ -36,7 +36,7 @@ TEST_P(TriggerShapes, CoinFallingThroughEntersAndExitsOnceAndBothObjectsHear) {
             if (GetParam() == TriggerShape::Decagon) {
                 for (int i = 0; i < 10; ++i)
                     pts.push_back({std::cos(i * Mathf::PI / 5), std::sin(i * Mathf::PI / 5)});
-            } else {  // a U whose floor the coin crosses while it still touches both arms' pieces
+            } else {  // a U whose floor the coin crosses while it still overlaps triangles of both arms
                 pts = {{-1, -0.5f}, {1, -0.5f}, {1, 1},     {0.2f, 1},
                        {0.2f, 0},   {-0.2f, 0}, {-0.2f, 1}, {-1, 1}};
             }
