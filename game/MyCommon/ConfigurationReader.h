@@ -13,7 +13,7 @@ using ConfigSections = std::map<std::string, std::map<std::string, std::string>>
 //   [Section]
 //   key > value
 class ConfigurationReader {
-public:
+  public:
     // The address (a file:// URL) of configFile among the streaming assets; a rooted configFile stands alone.
     static std::string CombineStreamingAssetsPath(std::string_view configFile);
     // The file's text, read through the HTTP client with a 5-second time-out; no value when the read

@@ -14,7 +14,7 @@ using namespace engine;
 namespace {
 
 class HttpClientTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetConsoleEcho(false);
         auto& s = server.server();
@@ -125,7 +125,8 @@ TEST_F(HttpClientTest, ResultKindsFollowTheReply) {
 }
 
 TEST_F(HttpClientTest, RefusedConnectionIsAConnectionError) {
-    HttpResponse r = Exchange(HttpRequest::Get("http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/"));
+    HttpResponse r =
+        Exchange(HttpRequest::Get("http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/"));
     EXPECT_EQ(r.result, HttpResult::ConnectionError);
     EXPECT_EQ(r.statusCode, 0);
     EXPECT_FALSE(r.error.empty());
@@ -152,7 +153,8 @@ TEST_F(HttpClientTest, FormFieldsArriveDecoded) {
 }
 
 TEST_F(HttpClientTest, RawBodyPostCarriesItsHeaders) {
-    HttpRequest req = HttpRequest::Post(server.Url("/echo"), std::string(5000, 'x') + "{\"a\":1}", "application/json");
+    HttpRequest req =
+        HttpRequest::Post(server.Url("/echo"), std::string(5000, 'x') + "{\"a\":1}", "application/json");
     req.headers.emplace_back("X-Token", "t-1");
     HttpResponse r = Exchange(req);
     ASSERT_EQ(r.result, HttpResult::Success);

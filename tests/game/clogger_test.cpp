@@ -1,9 +1,10 @@
+#include "MyCommon/Logger/CLogger.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <thread>
 
-#include "MyCommon/Logger/CLogger.h"
 #include "MyCommon/Logger/FileLogRecorder.h"
 #include "MyCommon/NetWork/Http/HttpConnection.h"
 #include "engine/Engine.h"
@@ -25,7 +26,7 @@ std::tm March5() {
 }
 
 class CLoggerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Debug::SetConsoleEcho(false);
         CLogger::Reset();
@@ -179,12 +180,13 @@ TEST_F(CLoggerTest, FailingTimeFileIsReportedInTheGeneralFile) {
     fs::create_symlink("/dev/full", dir / "time.log");
     CLogger::LogTimeStamp("boot");
     std::string general = General();
-    EXPECT_NE(general.find("[ERROR：2024-3-5 9:7:2]cannot write the log file " + (dir / "time.log")), std::string::npos)
+    EXPECT_NE(general.find("[ERROR：2024-3-5 9:7:2]cannot write the log file " + (dir / "time.log")),
+              std::string::npos)
         << general;
 }
 
 class CLoggerUploadTest : public CLoggerTest {
-protected:
+  protected:
     void SetUp() override {
         CLoggerTest::SetUp();
         server.server().Post("/upload", [this](const httplib::Request& req, httplib::Response& res) {
@@ -227,9 +229,11 @@ TEST_F(CLoggerUploadTest, GeneralUploadSendsCurrentThenPrevious) {
     ASSERT_TRUE(test::PumpUntil(rt, [&] { return PostCount() == 2; }));
     std::lock_guard lock(m);
     std::sort(posts.begin(), posts.end(), [](auto& a, auto& b) { return a.second.size() > b.second.size(); });
-    EXPECT_EQ(posts[0], (std::pair<std::string, std::string>("log", std::string(Common::FileLogRecorder::PrevSeparator) +
-                                                                          "\r\nlast run\r\n")));
-    EXPECT_EQ(posts[1], (std::pair<std::string, std::string>("log", "[ERROR：2024-3-5 9:7:2]OpenChest失败\r\n")));
+    EXPECT_EQ(posts[0],
+              (std::pair<std::string, std::string>(
+                  "log", std::string(Common::FileLogRecorder::PrevSeparator) + "\r\nlast run\r\n")));
+    EXPECT_EQ(posts[1],
+              (std::pair<std::string, std::string>("log", "[ERROR：2024-3-5 9:7:2]OpenChest失败\r\n")));
 }
 
 TEST_F(CLoggerUploadTest, TimeAndResourceUploadsUseTheirFields) {
@@ -242,7 +246,8 @@ TEST_F(CLoggerUploadTest, TimeAndResourceUploadsUseTheirFields) {
     std::lock_guard lock(m);
     std::sort(posts.begin(), posts.end());
     EXPECT_EQ(posts[0], (std::pair<std::string, std::string>("resource", "")));
-    EXPECT_EQ(posts[1], (std::pair<std::string, std::string>("time", "[INFO：2024-3-5 9:7:2]boot[elapsedMs=0]\r\n")));
+    EXPECT_EQ(posts[1],
+              (std::pair<std::string, std::string>("time", "[INFO：2024-3-5 9:7:2]boot[elapsedMs=0]\r\n")));
 }
 
 TEST_F(CLoggerUploadTest, PreviousFileMissingSendsNull) {
@@ -250,7 +255,8 @@ TEST_F(CLoggerUploadTest, PreviousFileMissingSendsNull) {
     CLogger::SendGeneralLogToWeb();
     ASSERT_TRUE(test::PumpUntil(rt, [&] { return PostCount() == 2; }));
     std::lock_guard lock(m);
-    EXPECT_TRUE(std::count(posts.begin(), posts.end(), std::pair<std::string, std::string>("log", "NULL")) == 1);
+    EXPECT_TRUE(std::count(posts.begin(), posts.end(), std::pair<std::string, std::string>("log", "NULL")) ==
+                1);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::tm At(int year, int month, int day, int hour, int minute, int second) {
 }
 
 class FileLogRecorderTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Debug::SetConsoleEcho(false);
         Common::CLogger::Reset();
@@ -116,7 +116,8 @@ TEST_F(FileLogRecorderTest, ConcurrentWritersGiveWholeLines) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&r, t] {
-            for (int i = 0; i < kLines; ++i) r.LogWarn("t" + std::to_string(t) + "-" + std::to_string(i) + std::string(64, 'x'));
+            for (int i = 0; i < kLines; ++i)
+                r.LogWarn("t" + std::to_string(t) + "-" + std::to_string(i) + std::string(64, 'x'));
         });
     for (auto& th : threads) th.join();
 

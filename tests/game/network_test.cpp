@@ -22,13 +22,15 @@ namespace {
 
 // Logging goes to a temporary folder; a real server on 127.0.0.1 answers.
 class NetworkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Debug::SetConsoleEcho(false);
         Common::CLogger::Reset();
         engine::Application::SetPersistentDataPath(dir.path());
         auto& s = server.server();
-        s.Get("/page", [](const httplib::Request&, httplib::Response& res) { res.set_content("page body", "text/plain"); });
+        s.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("page body", "text/plain");
+        });
         s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("not here", "text/plain");
@@ -79,7 +81,7 @@ struct Outcome {
 };
 
 class HttpConnectionTest : public NetworkTest {
-protected:
+  protected:
     void SetUp() override {
         NetworkTest::SetUp();
         manager = engine::GameObject::Create("HttpConnection")->AddComponent<HttpConnection>();
@@ -193,7 +195,8 @@ TEST_F(NetworkTest, CallbackFormsAnswerOnTheMainThread) {
         get.emplace(ok, text);
         onMain = engine::MainThread::IsMainThread();
     });
-    NetworkUtils::Post(server.Url("/json"), nlohmann::json{{"a", 1}}, [&](bool ok, const std::string& text) { post.emplace(ok, text); });
+    NetworkUtils::Post(server.Url("/json"), nlohmann::json{{"a", 1}},
+                       [&](bool ok, const std::string& text) { post.emplace(ok, text); });
     NetworkUtils::Get(Refused(), [&](bool ok, const std::string& text) { failed.emplace(ok, text); });
     ASSERT_TRUE(test::PumpUntil(rt, [&] { return get && post && failed; }));
     EXPECT_EQ(*get, (std::pair<bool, std::string>(true, "page body")));
@@ -261,7 +264,8 @@ TEST(NetworkTimeParse, HttpDateForms) {
         {"Sunday, 06-Nov-94 08:49:37 GMT", nov6},
         {"Sun Nov  6 08:49:37 1994", nov6},
         {"sun, 06 nov 1994 08:49:37 gmt", nov6},
-        {"Thu, 29 Feb 2024 23:59:59 GMT", sys_days{year{2024} / February / 29} + hours{23} + minutes{59} + seconds{59}},
+        {"Thu, 29 Feb 2024 23:59:59 GMT",
+         sys_days{year{2024} / February / 29} + hours{23} + minutes{59} + seconds{59}},
         {"Fri, 30 Feb 2024 10:00:00 GMT", std::nullopt},
         {"Sun, 06 Nov 1994 24:00:00 GMT", std::nullopt},
         {"Sun, 06 Foo 1994 08:49:37 GMT", std::nullopt},

@@ -54,7 +54,8 @@ int UnusedPort() {
 bool PumpUntil(engine::Runtime& rt, const std::function<bool()>& done, double capSeconds) {
     auto start = std::chrono::steady_clock::now();
     while (!done()) {
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > capSeconds) return false;
+        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > capSeconds)
+            return false;
         rt.RunFrames(1);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

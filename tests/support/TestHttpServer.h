@@ -14,7 +14,7 @@ namespace test {
 
 // A real HTTP server on 127.0.0.1 at a port the system picks. Add routes through server(), then Start().
 class TestHttpServer {
-public:
+  public:
     TestHttpServer() = default;
     ~TestHttpServer();
     TestHttpServer(const TestHttpServer&) = delete;
@@ -29,7 +29,7 @@ public:
     void Hold();
     void Release();
 
-private:
+  private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;

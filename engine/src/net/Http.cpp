@@ -31,7 +31,9 @@ void AppendEncoded(std::string& out, std::string_view text) {
 
 }  // namespace
 
-void HttpForm::AddField(std::string name, std::string value) { fields_.emplace_back(std::move(name), std::move(value)); }
+void HttpForm::AddField(std::string name, std::string value) {
+    fields_.emplace_back(std::move(name), std::move(value));
+}
 
 std::string HttpForm::Encode() const {
     std::string out;

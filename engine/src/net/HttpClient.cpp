@@ -85,7 +85,8 @@ struct Exchange {
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
         if (r.timeoutSeconds > 0)
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(r.timeoutSeconds * 1000.0)));
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                             std::max(1L, static_cast<long>(r.timeoutSeconds * 1000.0)));
 
         body = r.body;
         if (r.method == "GET") {
@@ -118,7 +119,8 @@ struct Exchange {
         response.statusCode = status;
         if (code == CURLE_OK) {
             if (status >= 400) {
-                Fail(HttpResult::ProtocolError, statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine);
+                Fail(HttpResult::ProtocolError,
+                     statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine);
             } else {
                 response.result = HttpResult::Success;
                 response.error.clear();
@@ -224,8 +226,9 @@ void HttpClient::BeginFrame() {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             CURLcode code = msg->data.result;
-            auto it = std::find_if(transfers_.begin(), transfers_.end(),
-                                   [easy](const std::unique_ptr<Transfer>& t) { return t->exchange->easy == easy; });
+            auto it = std::find_if(
+                transfers_.begin(), transfers_.end(),
+                [easy](const std::unique_ptr<Transfer>& t) { return t->exchange->easy == easy; });
             if (it == transfers_.end()) continue;
             (*it)->exchange->Conclude(code);
             curl_multi_remove_handle(multi, easy);

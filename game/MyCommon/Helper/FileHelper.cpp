@@ -82,13 +82,14 @@ std::int64_t FileHelper::GetFileLength(const std::string& fullPath) {
 }
 
 void FileHelper::WriteFile(std::string_view str, const std::string& fullPath, bool isAppend) {
-    WriteFile(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(str.data()), str.size()), fullPath,
-              isAppend);
+    WriteFile(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(str.data()), str.size()),
+              fullPath, isAppend);
 }
 
 void FileHelper::WriteFile(std::span<const std::uint8_t> bytes, const std::string& fullPath, bool isAppend) {
     auto slash = fullPath.rfind('/');
-    if (slash == std::string::npos) throw std::invalid_argument("WriteFile: no folder in the path " + fullPath);
+    if (slash == std::string::npos)
+        throw std::invalid_argument("WriteFile: no folder in the path " + fullPath);
     if (slash > 0) CheckDirExists(fullPath.substr(0, slash));
     std::FILE* f = std::fopen(fullPath.c_str(), isAppend ? "ab" : "wb");
     if (!f) throw std::system_error(errno, std::generic_category(), "WriteFile: cannot open " + fullPath);
@@ -99,7 +100,8 @@ void FileHelper::WriteFile(std::span<const std::uint8_t> bytes, const std::strin
     if (!ok) throw std::system_error(err, std::generic_category(), "WriteFile: cannot write " + fullPath);
 }
 
-void FileHelper::GetFileInDirectory(const std::string& srcDir, std::vector<std::string>& names, bool isSubDirectory) {
+void FileHelper::GetFileInDirectory(const std::string& srcDir, std::vector<std::string>& names,
+                                    bool isSubDirectory) {
     if (!fs::is_directory(srcDir)) return;
     std::vector<std::string> subDirs;
     for (const auto& entry : fs::directory_iterator(srcDir)) {
@@ -124,10 +126,12 @@ void FileHelper::CopyDirectory(const std::string& srcDir, const std::string& des
             fs::copy_file(entry.path(), fs::path(destDir) / entry.path().filename(), fs::copy_options::none);
         }
     }
-    for (const auto& sub : subDirs) CopyDirectory(sub.string(), (fs::path(destDir) / sub.filename()).string());
+    for (const auto& sub : subDirs)
+        CopyDirectory(sub.string(), (fs::path(destDir) / sub.filename()).string());
 }
 
-void FileHelper::DeleteDirectory(const std::string& dir, bool deleteDirectory, const std::vector<std::string>& ignoreDirs,
+void FileHelper::DeleteDirectory(const std::string& dir, bool deleteDirectory,
+                                 const std::vector<std::string>& ignoreDirs,
                                  const std::vector<std::string>& ignoreFiles) {
     if (!fs::is_directory(dir)) return;
     std::vector<std::string> files;

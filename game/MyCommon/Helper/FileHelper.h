@@ -21,7 +21,7 @@ enum class AssetType { None, GameObject, Material, Texture2D, TextAsset, Animato
 // where noted.
 class FileHelper : public MonoSingleton<FileHelper> {
     ZORBEL_COMPONENT(FileHelper)
-public:
+  public:
     static constexpr std::string_view FullName() { return "Common.FileHelper"; }
 
     static inline std::string StreamingAssetsPath;
@@ -52,7 +52,8 @@ public:
     static void WriteFile(std::string_view str, const std::string& fullPath, bool isAppend);
     static void WriteFile(std::span<const std::uint8_t> bytes, const std::string& fullPath, bool isAppend);
     // Adds the bare names of the files in srcDir (and below, when asked), "meta" files excepted.
-    static void GetFileInDirectory(const std::string& srcDir, std::vector<std::string>& names, bool isSubDirectory);
+    static void GetFileInDirectory(const std::string& srcDir, std::vector<std::string>& names,
+                                   bool isSubDirectory);
     // Copies a folder tree; an existing target file is not overwritten (the copy fails).
     static void CopyDirectory(const std::string& srcDir, const std::string& destDir);
     // Deletes every file under dir except those in ignoreDirs (path contains an entry) or ignoreFiles (path

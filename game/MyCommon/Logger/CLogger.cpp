@@ -78,8 +78,8 @@ std::shared_ptr<FileLogRecorder> Made(std::shared_ptr<FileLogRecorder> State::*s
 
 std::string TypeName(const std::exception& e) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> out(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                               std::free);
+    std::unique_ptr<char, void (*)(void*)> out(
+        abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status), std::free);
     return status == 0 && out ? std::string(out.get()) : std::string(typeid(e).name());
 }
 
@@ -121,9 +121,12 @@ void CLogger::ForceLog(std::string_view msg, std::string_view color) {
     auto g = General();
     std::string_view text = TextOf(msg);
     bool coloured = false;
-    for (char c : color) coloured = coloured || !(c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f');
-    if (coloured) Console(engine::LogType::Log, "<color=" + std::string(color) + ">" + std::string(text) + "</color>");
-    else Console(engine::LogType::Log, text);
+    for (char c : color)
+        coloured = coloured || !(c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f');
+    if (coloured)
+        Console(engine::LogType::Log, "<color=" + std::string(color) + ">" + std::string(text) + "</color>");
+    else
+        Console(engine::LogType::Log, text);
     if (g) g->Log(text);
 }
 
@@ -164,7 +167,8 @@ void CLogger::LogTimeStamp(std::string_view key) {
         State& s = S();
         std::lock_guard lock(s.m);
         if (s.stopwatchStart)
-            ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - *s.stopwatchStart)
+            ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                       *s.stopwatchStart)
                      .count();
     }
     timeRecorder().Log(std::string(key) + "[elapsedMs=" + std::to_string(ms) + "]");

@@ -13,7 +13,7 @@ class FileLogRecorder;
 // when the logger is first used). A message whose data pointer is null is written as "null".
 // Safe to call from any thread; the first use must come from the main thread.
 class CLogger {
-public:
+  public:
     // Release-build switches (Init turns the first two off outside debug builds).
     static inline std::atomic<bool> enableLog{true};
     static inline std::atomic<bool> enableWarnLog{true};

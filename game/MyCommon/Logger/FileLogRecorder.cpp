@@ -98,16 +98,20 @@ void FileLogRecorder::Write(std::string_view tag, std::string_view msg) {
     std::string failure;
     {
         std::lock_guard guard(lock_);
-        if (file_ < 0) failure = "the log file " + logFilePath_ + " is not open";
-        else if (!WriteAll(file_, line)) failure = "cannot write the log file " + logFilePath_ + ": " + std::strerror(errno);
+        if (file_ < 0)
+            failure = "the log file " + logFilePath_ + " is not open";
+        else if (!WriteAll(file_, line))
+            failure = "cannot write the log file " + logFilePath_ + ": " + std::strerror(errno);
     }
     // Reported outside the lock: the report may come back to this recorder through the log hooks.
     if (!failure.empty()) Report(failure);
 }
 
 void FileLogRecorder::Report(const std::string& message) {
-    if (onFailure_) onFailure_(message);
-    else CLogger::LogError(message);
+    if (onFailure_)
+        onFailure_(message);
+    else
+        CLogger::LogError(message);
 }
 
 std::string FileLogRecorder::GetContent() {
@@ -122,14 +126,16 @@ std::string FileLogRecorder::GetPrevContent() {
     std::lock_guard guard(lock_);
     if (prevfile_ < 0) {
         prevfile_ = ::open(prevLogFilePath_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (prevfile_ < 0) throw std::system_error(errno, std::generic_category(), "open " + prevLogFilePath_);
+        if (prevfile_ < 0)
+            throw std::system_error(errno, std::generic_category(), "open " + prevLogFilePath_);
     }
     return std::string(PrevSeparator) + "\r\n" + ReadWhole(prevfile_);
 }
 
 std::string FileLogRecorder::FormatTimeStamp(const std::tm& t) {
-    return std::to_string(t.tm_year + 1900) + "-" + std::to_string(t.tm_mon + 1) + "-" + std::to_string(t.tm_mday) +
-           " " + std::to_string(t.tm_hour) + ":" + std::to_string(t.tm_min) + ":" + std::to_string(t.tm_sec);
+    return std::to_string(t.tm_year + 1900) + "-" + std::to_string(t.tm_mon + 1) + "-" +
+           std::to_string(t.tm_mday) + " " + std::to_string(t.tm_hour) + ":" + std::to_string(t.tm_min) +
+           ":" + std::to_string(t.tm_sec);
 }
 
 std::string FileLogRecorder::DateTimeNowFormat() { return FormatTimeStamp(Now()); }

@@ -12,8 +12,9 @@ namespace Common {
 // name ending in "-prev.log"; each report is one line "[LEVEL：time]text\r\n", written at once.
 // Every write and read-back holds the recorder's lock, so threads may share a recorder.
 class FileLogRecorder {
-public:
-    // Where the recorder reports its own failures (a failed copy, open or write); by default CLogger::LogError.
+  public:
+    // Where the recorder reports its own failures (a failed copy, open or write); by default
+    // CLogger::LogError.
     using FailureReport = std::function<void(const std::string& message)>;
     // The local wall-clock time of a line.
     using LocalTimeSource = std::function<std::tm()>;
@@ -48,7 +49,7 @@ public:
     bool supportMTR() const { return supportMTR_; }
     void SetSupportMTR(bool on) { supportMTR_ = on; }
 
-private:
+  private:
     void Write(std::string_view tag, std::string_view msg);
     void Report(const std::string& message);
     std::tm Now();

@@ -12,7 +12,7 @@ namespace Common {
 // Blocking forms block the calling thread (on the main thread, the frame stalls). Callback forms call back
 // on the main thread in a later frame. The time-out is the setting "net.timeout_seconds" (100 by default).
 class NetworkUtils {
-public:
+  public:
     using Callback = std::function<void(bool replied, const std::string& text)>;
 
     // Sent as indented JSON text.

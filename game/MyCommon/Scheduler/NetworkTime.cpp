@@ -33,7 +33,8 @@ bool Number(std::string_view s, int& out, std::size_t minDigits, std::size_t max
 bool SameText(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
     return true;
 }
 
@@ -70,8 +71,8 @@ std::optional<NetworkTime::DateTime> NetworkTime::ParseHttpDate(std::string_view
     std::vector<std::string_view> hms = Split(clock, ":");
     int d = 0, y = 0, h = 0, mi = 0, s = 0;
     int m = Month(month);
-    if (m == 0 || hms.size() != 3 || !Number(day, d, 1, 2) || !Number(hms[0], h, 2, 2) || !Number(hms[1], mi, 2, 2) ||
-        !Number(hms[2], s, 2, 2))
+    if (m == 0 || hms.size() != 3 || !Number(day, d, 1, 2) || !Number(hms[0], h, 2, 2) ||
+        !Number(hms[1], mi, 2, 2) || !Number(hms[2], s, 2, 2))
         return std::nullopt;
     if (twoDigitYear) {
         if (!Number(year, y, 2, 2)) return std::nullopt;

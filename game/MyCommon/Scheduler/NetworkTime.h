@@ -8,11 +8,12 @@ namespace Common {
 // The current date and time as told by the "Date" header of a web server's reply. The server is the
 // setting "net.time_url"; nothing but a plain GET is sent to it (no credentials).
 class NetworkTime {
-public:
+  public:
     // An instant (UTC based); show it with the local time zone as any other instant.
     using DateTime = std::chrono::sys_seconds;
     // The answer when the time cannot be had: 1 January of year 1, midnight.
-    static constexpr DateTime MinValue{std::chrono::sys_days{std::chrono::year{1} / std::chrono::January / 1}};
+    static constexpr DateTime MinValue{
+        std::chrono::sys_days{std::chrono::year{1} / std::chrono::January / 1}};
 
     // Blocks for up to 3 seconds. A reply without a "Date" header gives MinValue silently; a failed request
     // or an unreadable date gives MinValue and an error line.

@@ -19,12 +19,12 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 // Named text fields sent as an application/x-www-form-urlencoded body, in the order added.
 class HttpForm {
-public:
+  public:
     void AddField(std::string name, std::string value);
     const HttpHeaders& fields() const { return fields_; }
     std::string Encode() const;
 
-private:
+  private:
     HttpHeaders fields_;
 };
 

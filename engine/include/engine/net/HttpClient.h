@@ -13,13 +13,13 @@ class HttpClient;
 
 // One request in flight. Done once its response is final; routines can wait for it with WaitForAsync.
 class HttpOperation : public AsyncOperation {
-public:
+  public:
     const HttpResponse& response() const { return response_; }
     // Stops the exchange; its callback never runs and the operation never completes.
     void Abort();
     bool aborted() const { return aborted_; }
 
-private:
+  private:
     friend class HttpClient;
     HttpResponse response_;
     HttpClient* client_ = nullptr;
@@ -31,7 +31,7 @@ private:
 // thread, behind the exception barrier; a callback never runs inside Send. TLS peers are always
 // verified. Reach it as Runtime::Current().Get<HttpClient>().
 class HttpClient final : public System {
-public:
+  public:
     using Callback = std::function<void(const HttpResponse&)>;
 
     HttpClient();
@@ -49,7 +49,7 @@ public:
     void BeginFrame() override;
     int order() const override { return -100; }
 
-private:
+  private:
     struct Transfer;
     friend class HttpOperation;
     void Start(const std::shared_ptr<HttpOperation>& op, HttpRequest request, Callback onDone);

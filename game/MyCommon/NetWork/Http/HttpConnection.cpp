@@ -4,15 +4,17 @@
 
 namespace Common {
 
-void HttpConnection::RequestWithForm(std::string url, std::optional<engine::HttpForm> form, HttpConnCallback callback,
-                                     float timeout) {
+void HttpConnection::RequestWithForm(std::string url, std::optional<engine::HttpForm> form,
+                                     HttpConnCallback callback, float timeout) {
     StartCoroutine(AysnRequest(std::move(url), std::move(form), std::move(callback), timeout));
 }
 
 engine::Coroutine HttpConnection::AysnRequest(std::string url, std::optional<engine::HttpForm> form,
                                               HttpConnCallback callback, float timeout) {
-    engine::HttpRequest request = form ? engine::HttpRequest::PostForm(url, *form) : engine::HttpRequest::Get(url);
-    std::shared_ptr<engine::HttpOperation> op = engine::Runtime::Current().Get<engine::HttpClient>().Send(std::move(request));
+    engine::HttpRequest request =
+        form ? engine::HttpRequest::PostForm(url, *form) : engine::HttpRequest::Get(url);
+    std::shared_ptr<engine::HttpOperation> op =
+        engine::Runtime::Current().Get<engine::HttpClient>().Send(std::move(request));
     // However the routine ends (time-out, its manager destroyed), the exchange goes with it.
     struct AbortOnExit {
         std::shared_ptr<engine::HttpOperation> op;

@@ -15,16 +15,16 @@ using HttpConnCallback = std::function<void(bool isSuccess, const std::string& m
 // after the time-out, (false, "timeout"). A request whose manager is destroyed ends without a callback.
 class HttpConnection : public MonoSingleton<HttpConnection> {
     ZORBEL_COMPONENT(HttpConnection)
-public:
+  public:
     static constexpr std::string_view FullName() { return "Common.HttpConnection"; }
 
     // A POST of the form's fields when a form is given, a GET of url otherwise. Returns at once.
-    void RequestWithForm(std::string url, std::optional<engine::HttpForm> form, HttpConnCallback callback = nullptr,
-                         float timeout = 10);
+    void RequestWithForm(std::string url, std::optional<engine::HttpForm> form,
+                         HttpConnCallback callback = nullptr, float timeout = 10);
 
-private:
-    engine::Coroutine AysnRequest(std::string url, std::optional<engine::HttpForm> form, HttpConnCallback callback,
-                                  float timeout);
+  private:
+    engine::Coroutine AysnRequest(std::string url, std::optional<engine::HttpForm> form,
+                                  HttpConnCallback callback, float timeout);
 };
 
 }  // namespace Common
