@@ -116,8 +116,11 @@ TEST_F(FileLogRecorderTest, ConcurrentWritersGiveWholeLines) {
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([&r, t] {
-            for (int i = 0; i < kLines; ++i)
-                r.LogWarn("t" + std::to_string(t) + "-" + std::to_string(i) + std::string(64, 'x'));
+            for (int i = 0; i < kLines; ++i) {
+                std::ostringstream text;
+                text << 't' << t << '-' << i << std::string(64, 'x');
+                r.LogWarn(text.str());
+            }
         });
     for (auto& th : threads) th.join();
 

@@ -11,6 +11,10 @@ void HttpConnection::RequestWithForm(std::string url, std::optional<engine::Http
 
 engine::Coroutine HttpConnection::AysnRequest(std::string url, std::optional<engine::HttpForm> form,
                                               HttpConnCallback callback, float timeout) {
+    if (!engine::Runtime::HasCurrent()) {
+        if (callback) callback(false, "no runtime is running to carry the request");
+        co_return;
+    }
     engine::HttpRequest request =
         form ? engine::HttpRequest::PostForm(url, *form) : engine::HttpRequest::Get(url);
     std::shared_ptr<engine::HttpOperation> op =
