@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     engine::RuntimeOptions ro;
     if (!opt.headless) ro.clock = std::make_unique<engine::SystemClock>();
     engine::Runtime runtime(std::move(ro));
+    // Headless runs stay silent; a desktop without a usable device falls back to silence by itself.
+    if (!opt.headless) runtime.Get<engine::AudioSystem>().OpenDevice();
     engine::SceneManager::Register("Main", [] { engine::GameObject::Create("Main Camera"); });
     engine::SceneManager::LoadScene("Main");
 
