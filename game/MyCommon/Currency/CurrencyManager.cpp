@@ -1,25 +1,10 @@
 #include "MyCommon/Currency/CurrencyManager.h"
 
-#include <limits>
-
 #include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
+#include "MyCommon/Helper/SaturatingMath.h"
 #include "engine/log/Debug.h"
 
 namespace Common {
-namespace {
-
-std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
-    std::int32_t r = 0;
-    if (!__builtin_add_overflow(a, b, &r)) return r;
-    return b > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
-}
-std::int32_t SaturatingSub(std::int32_t a, std::int32_t b) {
-    std::int32_t r = 0;
-    if (!__builtin_sub_overflow(a, b, &r)) return r;
-    return b < 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
-}
-
-}  // namespace
 
 void CurrencyManager::Awake() {
     if (!currency) {
@@ -35,13 +20,13 @@ std::string CurrencyManager::GetIcon() { return currency ? currency->Icon : std:
 
 void CurrencyManager::Add(std::int32_t value) {
     if (!currency) return;
-    currency->Value = SaturatingAdd(currency->Value, value);
+    currency->Value = SaturatingMath::Add(currency->Value, value);
     PlayerPrefsExtend::SaveInt(currency->Key, currency->Value);
 }
 
 void CurrencyManager::Deduct(std::int32_t value) {
     if (!currency) return;
-    currency->Value = SaturatingSub(currency->Value, value);
+    currency->Value = SaturatingMath::Sub(currency->Value, value);
     PlayerPrefsExtend::SaveInt(currency->Key, currency->Value);
 }
 

@@ -1,0 +1,14 @@
+#include "Currency/CurrencySOAsset.h"
+
+#include "engine/assets/DataFields.h"
+
+void CurrencySOAsset::FromJson(const nlohmann::json& json, engine::DataErrors& errors) {
+    using engine::Need;
+    engine::data::Read(json, "Name", currency.Name, errors);
+    engine::data::Read(json, "Icon", currency.Icon, errors, Need::Optional);
+    engine::data::Read(json, "Key", currency.Key, errors);
+    if (currency.Key.empty()) errors.Add("Key", "must not be empty");
+    int init = 0;
+    if (engine::data::Read(json, "initValue", init, errors)) currency.initValue = init;
+    currency.Value = currency.initValue;
+}

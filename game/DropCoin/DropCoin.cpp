@@ -1,0 +1,50 @@
+#include "DropCoin/DropCoin.h"
+
+#include <cmath>
+#include <string>
+
+#include "Currency/GoldCoinManager.h"
+#include "DropCoin/DropCoinManager.h"
+#include "PlayerDataManager.h"
+#include "engine/app/Application.h"
+#include "engine/log/Debug.h"
+#include "engine/random/Random.h"
+
+void DropCoin::Awake() {
+    Rigidbody = GetComponent<engine::Rigidbody2D>();
+    PlayerDataManager* data = PlayerDataManager::Instance();
+    SetTotalIncome(data ? data->GetDropCoinEarn() : 0);
+    chainET.clear();
+    isDestroy = false;
+}
+
+void DropCoin::FixedUpdate() {
+    engine::Rigidbody2D* body = Rigidbody.get();
+    if (!body) return;
+    engine::Vector2 v = body->velocity();
+    if (std::sqrt(v.x * v.x + v.y * v.y) < velocityThreshold) {
+        // A coin resting on a peg would hold the play open forever; nudge it off to a random side.
+        float side = engine::Random::Range(0, 2) == 0 ? -Force : Force;
+        body->AddForce(engine::Vector2{side, 1.0f});
+        engine::Debug::LogWarning(gameObject()->name + "停滞，施加力");
+    }
+}
+
+void DropCoin::OnBecameInvisible() {
+    if (isDestroy || !gameObject() || gameObject()->IsDestroyPending()) return;
+    // While the program winds down nothing is paid or counted.
+    if (engine::Application::isQuitting()) return;
+    engine::Debug::Log(gameObject()->name + " 不可见");
+    if (DropCoinManager* manager = DropCoinManager::Instance())
+        manager->DestroyDropCoin(this, [this] { return Settlement(); });
+}
+
+std::int32_t DropCoin::Settlement() {
+    std::int32_t income = TotalIncome();
+    if (GoldCoinManager* money = GoldCoinManager::Instance.get())
+        money->Add(income);
+    else
+        engine::Debug::LogError("DropCoin.Settlement: no money manager to pay into");
+    engine::Debug::Log("DropCoin.Settlement：" + gameObject()->name + " 收获 " + std::to_string(income) + " 金币");
+    return income;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "DropCoin/DropCoinTypeExtend.h"
+#include "engine/core/Behaviour.h"
+#include "engine/physics/Rigidbody2D.h"
+
+class EffectTrigger;
+
+// One falling coin. It earns through the triggers it passes, is paid into the money when it leaves
+// the view, and is then destroyed by the drop-coin manager.
+class DropCoin : public engine::Behaviour {
+    ZORBEL_COMPONENT(DropCoin)
+
+  public:
+    DropCoin() = default;
+    DropCoin(const DropCoin& o)
+        : engine::Behaviour(o), type(o.type), velocityThreshold(o.velocityThreshold), Force(o.Force) {}
+
+    DropCoinType type = DropCoinType::Coin;
+    float velocityThreshold = 0.01f;  // below this speed the coin counts as stalled
+    float Force = 2.0f;               // sideways strength of the push a stalled coin gets
+
+    std::int32_t TotalIncome() const { return _totalIncome; }
+    // Never stores less than 0: effects may take more than a coin holds.
+    void SetTotalIncome(std::int32_t value) { _totalIncome = value < 0 ? 0 : value; }
+
+    // The triggers this coin set off, in order; each trigger appends itself after its effects ran.
+    std::vector<engine::Ref<EffectTrigger>> chainET;
+    bool isDestroy = false;
+
+    // Pays the income into the money and answers it.
+    std::int32_t Settlement();
+
+  protected:
+    void Awake() override;
+    void FixedUpdate() override;
+    void OnBecameInvisible() override;
+
+  private:
+    std::int32_t _totalIncome = 0;
+    engine::Ref<engine::Rigidbody2D> Rigidbody;
+};

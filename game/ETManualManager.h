@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "MyCommon/MonoSingleton.h"
+
+class ETManualData;
+
+// The unlocked triggers (ascending catalogue ids, saved as "0,1,2") and the unlock thresholds: a play
+// whose total reaches UnlockLimit[i] unlocks UnlockReward[i]. The list only grows.
+class ETManualManager : public Common::MonoSingleton<ETManualManager> {
+    ZORBEL_COMPONENT(ETManualManager)
+
+  public:
+    static constexpr std::string_view FullName() { return "ETManualManager"; }
+    static constexpr const char* Save_UnlockIDs = "UnlockIDs_ETManualManager";
+    static constexpr const char* InitUnlockIDs = "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18";
+    static constexpr const char* dataKey = "progression/ETManualManager.json";
+    static constexpr std::int32_t kNoUnlock = -999;
+
+    ETManualManager() = default;
+    ETManualManager(const ETManualManager& o)
+        : Common::MonoSingleton<ETManualManager>(o),
+          UnlockLimit(o.UnlockLimit),
+          UnlockReward(o.UnlockReward),
+          catalogueSize(o.catalogueSize),
+          dataWired(o.dataWired) {}
+
+    std::vector<int> UnlockLimit;
+    std::vector<int> UnlockReward;
+    // Ids at or past this are refused wherever they come from outside (saves, gift codes).
+    std::int32_t catalogueSize = 0;
+    // Thresholds wired by the scene in place of the content file.
+    bool dataWired = false;
+
+    void Init() override;
+    void ApplyData(const ETManualData& data);
+
+    const std::vector<int>& unlock_IDs() const { return _unlock_IDs; }
+    // The id a play of total `Settlement` unlocks, or -999; unlocks nothing itself.
+    std::int32_t GetUnlockNextET(std::int32_t Settlement) const;
+    void UnlockIDs(const std::vector<int>& unlockIDs);
+    // std::out_of_range when nothing is unlocked.
+    std::int32_t GetRandomUnlockID() const;
+
+  private:
+    bool IsKnownId(std::int64_t id) const;
+    void InitUnlock_IDs();
+    void SaveUnlockIDs();
+
+    std::vector<int> _unlock_IDs;
+};
