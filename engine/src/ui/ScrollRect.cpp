@@ -127,7 +127,11 @@ void ScrollRect::SetContentPosition(Vector2 p) {
     Vector2 cur = c->anchoredPosition();
     if (!horizontal) p.x = cur.x;
     if (!vertical) p.y = cur.y;
-    if (p != cur) c->SetAnchoredPosition(p);
+    if (p == cur) return;
+    c->SetAnchoredPosition(p);
+    lastNotified_ = c->anchoredPosition();
+    notifiedOnce_ = true;
+    onValueChanged.Invoke(normalizedPosition());
 }
 
 Vector2 ScrollRect::normalizedPosition() const {
@@ -151,9 +155,12 @@ void ScrollRect::SetNormalized(int axis, float v) {
     float wantedMin = Axis(view.min(), axis) - v * hidden;
     Vector2 p = c->anchoredPosition();
     Axis(p, axis) += wantedMin - Axis(cb.min(), axis);
-    if (p != c->anchoredPosition()) c->SetAnchoredPosition(p);
+    bool keepX = horizontal, keepY = vertical;
+    horizontal = vertical = true;  // code may set either axis
+    SetContentPosition(p);
+    horizontal = keepX;
+    vertical = keepY;
     velocity_ = {};
-    NotifyIfMoved();
 }
 
 void ScrollRect::SetNormalizedPosition(Vector2 p) {
@@ -182,6 +189,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(v, e.position, e.pressEventCamera, local)) return;
     NotifyIfMoved();
+    // From where the finger went down, so the content keeps up with it from the first move.
+    RectTransformUtility::ScreenPointToLocalPointInRectangle(v, e.pressPosition, e.pressEventCamera, local);
     pointerStart_ = local;
     contentStart_ = content->anchoredPosition();
     dragging_ = true;
@@ -203,7 +212,6 @@ void ScrollRect::OnDrag(PointerEventData& e) {
             if (Axis(offset, a) != 0) Axis(position, a) -= RubberDelta(Axis(offset, a), Axis(view.size(), a));
     }
     SetContentPosition(position);
-    NotifyIfMoved();
 }
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
