@@ -155,7 +155,12 @@ void InputField::Tick(float dt) {
 
 void InputField::EngineActivate(bool running) {
     Selectable::EngineActivate(running);
-    if (!running) DeactivateInputField();
+    // Switched off (or torn down with its scene): focus goes quietly, no end-of-edit callback
+    // into code that may be going away too.
+    if (!running && focused_) {
+        focused_ = false;
+        if (auto* ui = UISystem::Find()) ui->SetTextInput(false);
+    }
     UpdateDisplay();
 }
 
