@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "UiDemo.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -13,6 +14,7 @@ struct Options {
     long frames = -1;
     double seconds = -1;
     long seed = -1;
+    std::string demo;
 };
 
 bool ParseNumber(const char* text, double& out) {
@@ -23,7 +25,7 @@ bool ParseNumber(const char* text, double& out) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: zorbel [--headless] [--frames N] [--seconds S] [--seed N]\n");
+                 "usage: zorbel [--headless] [--frames N] [--seconds S] [--seed N] [--demo ui]\n");
     return 2;
 }
 
@@ -45,6 +47,9 @@ int main(int argc, char** argv) {
         } else if (a == "--seed") {
             if (!next(v)) return Usage();
             opt.seed = static_cast<long>(v);
+        } else if (a == "--demo") {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]) != "ui") return Usage();
+            opt.demo = argv[++i];
         } else {
             std::fprintf(stderr, "zorbel: unknown argument '%s'\n", argv[i]);
             return Usage();
@@ -55,7 +60,10 @@ int main(int argc, char** argv) {
     engine::RuntimeOptions ro;
     if (!opt.headless) ro.clock = std::make_unique<engine::SystemClock>();
     engine::Runtime runtime(std::move(ro));
-    engine::SceneManager::Register("Main", [] { engine::GameObject::Create("Main Camera"); });
+    engine::SceneManager::Register("Main", [&opt] {
+        engine::GameObject::Create("Main Camera");
+        if (opt.demo == "ui") demo::BuildUiDemo();
+    });
     engine::SceneManager::LoadScene("Main");
 
     if (opt.headless) {
