@@ -1,5 +1,7 @@
 #include "engine/ui/UISystem.h"
 
+#include "UIDrawing.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -148,7 +150,9 @@ UIDrawList UISystem::BuildDrawList() const {
         for (const Entry& e : CollectGraphics(c)) {
             if (e.state.alpha <= 0) continue;
             std::size_t first = list.size();
-            Guarded("UI graphic", [&] { e.graphic->Populate(list, e.state); });
+            UIDrawList made;
+            Guarded("UI graphic", [&] { e.graphic->Populate(made, e.state); });
+            for (const UIDrawCommand& cmd : made) detail::ExpandMaskShapes(cmd, list);
             // Nothing to see: fully transparent, or wholly outside its clip.
             auto end = std::remove_if(list.begin() + static_cast<std::ptrdiff_t>(first), list.end(),
                                       [](const UIDrawCommand& cmd) {
