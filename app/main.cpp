@@ -1,11 +1,17 @@
 // The zorbel executable: plays in a window, or headless for tests and tools.
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <thread>
 
+#include "DemoBoard.h"
 #include "UiDemo.h"
 #include "engine/Engine.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Window.h"
 
 namespace {
 
@@ -14,8 +20,12 @@ struct Options {
     long frames = -1;
     double seconds = -1;
     long seed = -1;
+    std::string screenshot;
     std::string demo;
 };
+
+volatile std::sig_atomic_t interrupted = 0;
+void OnSignal(int) { interrupted = 1; }
 
 bool ParseNumber(const char* text, double& out) {
     char* end = nullptr;
@@ -25,7 +35,8 @@ bool ParseNumber(const char* text, double& out) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: zorbel [--headless] [--frames N] [--seconds S] [--seed N] [--demo ui]\n");
+                 "usage: zorbel [--headless] [--frames N] [--seconds S] [--seed N] [--screenshot FILE]"
+                 " [--demo ui]\n");
     return 2;
 }
 
@@ -37,7 +48,8 @@ int main(int argc, char** argv) {
         std::string_view a = argv[i];
         auto next = [&](double& v) { return i + 1 < argc && ParseNumber(argv[++i], v); };
         double v = 0;
-        if (a == "--headless") opt.headless = true;
+        if (a == "--headless")
+            opt.headless = true;
         else if (a == "--frames") {
             if (!next(v) || v < 0) return Usage();
             opt.frames = static_cast<long>(v);
@@ -47,6 +59,9 @@ int main(int argc, char** argv) {
         } else if (a == "--seed") {
             if (!next(v)) return Usage();
             opt.seed = static_cast<long>(v);
+        } else if (a == "--screenshot") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') return Usage();
+            opt.screenshot = argv[++i];
         } else if (a == "--demo") {
             if (i + 1 >= argc || std::string_view(argv[i + 1]) != "ui") return Usage();
             opt.demo = argv[++i];
@@ -55,28 +70,55 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
+    // Ctrl+C and a polite kill end the run like closing the window does. Installed before SDL starts,
+    // so SDL leaves these handlers in place.
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
     if (opt.seed >= 0) engine::Random::InitState(static_cast<std::uint32_t>(opt.seed));
 
     engine::RuntimeOptions ro;
     if (!opt.headless) ro.clock = std::make_unique<engine::SystemClock>();
     engine::Runtime runtime(std::move(ro));
+    auto& graphics = runtime.Get<engine::RenderModule>();
+    if (!opt.headless && !engine::OpenWindow()) {
+        std::fprintf(stderr, "zorbel: cannot open the window (see the log above); try --headless\n");
+        return 1;
+    }
     engine::SceneManager::Register("Main", [&opt] {
-        engine::GameObject::Create("Main Camera");
+        demo::BuildDemoBoard();
         if (opt.demo == "ui") demo::BuildUiDemo();
     });
     engine::SceneManager::LoadScene("Main");
 
+    auto stop = [&] { return interrupted || engine::Application::quitRequested(); };
     if (opt.headless) {
         long frames = opt.frames;
         if (frames < 0 && opt.seconds >= 0) frames = static_cast<long>(opt.seconds * 60.0 + 0.5);
-        if (frames < 0) frames = 60;
-        for (long f = 0; f < frames && !engine::Application::quitRequested(); ++f) runtime.RunFrames(1);
-        runtime.Quit();
-        return 0;
+        if (frames < 0) frames = opt.screenshot.empty() ? 60 : 1;
+        for (long f = 0; f < frames && !stop(); ++f) runtime.RunFrames(1);
+    } else {
+        using Clock = std::chrono::steady_clock;
+        const auto frameLength = std::chrono::microseconds(16667);
+        for (long f = 0; !stop(); ++f) {
+            if (opt.frames >= 0 && f >= opt.frames) break;
+            if (opt.seconds >= 0 && engine::Time::realtimeSinceStartup() >= opt.seconds) break;
+            auto begun = Clock::now();
+            runtime.Frame();
+            // Without vsync (SDL's software renderer) hold the loop near 60 frames a second.
+            auto spent = Clock::now() - begun;
+            if (spent < frameLength) std::this_thread::sleep_for(frameLength - spent);
+        }
     }
-    // The window arrives with the rendering module; until then the desktop build runs the same loop.
-    long frames = opt.frames >= 0 ? opt.frames : 600;
-    for (long f = 0; f < frames && !engine::Application::quitRequested(); ++f) runtime.Frame();
+
+    int status = 0;
+    if (!opt.screenshot.empty()) {
+        engine::Vector2Int size = graphics.targetSize();
+        engine::Texture shot = graphics.Capture(size.x, size.y);
+        if (!shot.SavePNG(opt.screenshot)) {
+            std::fprintf(stderr, "zorbel: cannot write the screenshot '%s'\n", opt.screenshot.c_str());
+            status = 1;
+        }
+    }
     runtime.Quit();
-    return 0;
+    return status;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UISystem.h"
 
@@ -29,7 +30,8 @@ Canvas* Canvas::rootCanvas() const {
 const Camera* Canvas::eventCamera() const {
     const Canvas* root = rootCanvas();
     if (root->renderMode == RenderMode::ScreenSpaceOverlay) return nullptr;
-    return root->worldCamera.get();
+    if (const Camera* c = root->worldCamera.get()) return c;
+    return Camera::main();
 }
 
 float Canvas::ScaleFor(Vector2 screen) {

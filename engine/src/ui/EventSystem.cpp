@@ -60,7 +60,7 @@ void EventSystem::RaycastAllCanvases(Vector2 p, std::vector<RaycastResult>& resu
         for (auto e = entries.rbegin(); e != entries.rend(); ++e) {
             Graphic* g = e->graphic;
             if (!g->raycastTarget || !e->blocksRaycasts) continue;
-            if (e->state.clipped && !e->state.clip.Contains(p)) continue;
+            if (e->state.clipped && !RectContains(e->state.clip, p)) continue;
             const Camera* cam = e->state.camera;
             if (!RectTransformUtility::RectangleContainsScreenPoint(g->rectTransform(), p, cam)) continue;
             if (!g->IsRaycastLocationValid(p, cam) || !FiltersAccept(g, p, cam)) continue;

@@ -4,19 +4,16 @@
 
 #include "engine/core/GameObject.h"
 
-#if __has_include("engine/render/Camera.h")
 #include "engine/render/Camera.h"
-#define ZORBEL_UI_HAS_CAMERA 1
-#endif
 
 namespace engine {
 
-Rect Rect::Intersect(const Rect& a, const Rect& b) {
+Rect RectIntersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
     float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
     if (x1 < x0) x1 = x0;
     if (y1 < y0) y1 = y0;
-    return MinMax(x0, y0, x1, y1);
+    return RectMinMax(x0, y0, x1, y1);
 }
 
 RectTransform::RectTransform(const RectTransform& o)
@@ -131,26 +128,18 @@ void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
 }
 
 Vector2 RectTransformUtility::WorldToScreenPoint(const Camera* cam, Vector3 world) {
-#ifdef ZORBEL_UI_HAS_CAMERA
     if (cam) {
         Vector3 s = cam->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-#else
-    (void)cam;
-#endif
     return {world.x, world.y};
 }
 
 Vector3 RectTransformUtility::ScreenToWorldPoint(const Camera* cam, Vector2 screen) {
-#ifdef ZORBEL_UI_HAS_CAMERA
     if (cam) {
         Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, 0});
         return {w.x, w.y, 0};
     }
-#else
-    (void)cam;
-#endif
     return {screen.x, screen.y, 0};
 }
 
@@ -176,7 +165,7 @@ bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform* rec
                                                         const Camera* cam) {
     Vector2 local;
     if (!ScreenPointToLocalPointInRectangle(rect, screenPoint, cam, local)) return false;
-    return rect->rect().Contains(local);
+    return RectContains(rect->rect(), local);
 }
 
 }  // namespace engine

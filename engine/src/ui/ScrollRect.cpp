@@ -91,32 +91,32 @@ Rect ScrollRect::ContentBounds() const {
         x1 = std::max(x1, l.x);
         y1 = std::max(y1, l.y);
     }
-    Rect b = Rect::MinMax(x0, y0, x1, y1);
+    Rect b = RectMinMax(x0, y0, x1, y1);
     // Content smaller than the view counts as the view's size, spread around its pivot.
     Rect view = ViewBounds();
     Vector2 pivot = c->pivot();
-    Vector2 mn = b.min(), mx = b.max();
+    Vector2 mn = RectMin(b), mx = RectMax(b);
     for (int a = 0; a < 2; ++a) {
-        float excess = Axis(view.size(), a) - Axis(b.size(), a);
+        float excess = Axis(RectSize(view), a) - Axis(RectSize(b), a);
         if (excess > 0) {
             Axis(mn, a) -= excess * Axis(pivot, a);
             Axis(mx, a) += excess * (1 - Axis(pivot, a));
         }
     }
-    return Rect::MinMax(mn.x, mn.y, mx.x, mx.y);
+    return RectMinMax(mn.x, mn.y, mx.x, mx.y);
 }
 
 Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     Vector2 offset;
     if (movementType == MovementType::Unrestricted) return offset;
     Rect view = ViewBounds(), cb = ContentBounds();
-    Vector2 mn = cb.min() + delta, mx = cb.max() + delta;
+    Vector2 mn = RectMin(cb) + delta, mx = RectMax(cb) + delta;
     for (int a = 0; a < 2; ++a) {
         if (a == 0 ? !horizontal : !vertical) continue;
-        if (Axis(mn, a) > Axis(view.min(), a))
-            Axis(offset, a) = Axis(view.min(), a) - Axis(mn, a);
-        else if (Axis(mx, a) < Axis(view.max(), a))
-            Axis(offset, a) = Axis(view.max(), a) - Axis(mx, a);
+        if (Axis(mn, a) > Axis(RectMin(view), a))
+            Axis(offset, a) = Axis(RectMin(view), a) - Axis(mn, a);
+        else if (Axis(mx, a) < Axis(RectMax(view), a))
+            Axis(offset, a) = Axis(RectMax(view), a) - Axis(mx, a);
     }
     return offset;
 }
@@ -138,11 +138,11 @@ Vector2 ScrollRect::normalizedPosition() const {
     Vector2 out;
     Rect view = ViewBounds(), cb = ContentBounds();
     for (int a = 0; a < 2; ++a) {
-        float hidden = Axis(cb.size(), a) - Axis(view.size(), a);
+        float hidden = Axis(RectSize(cb), a) - Axis(RectSize(view), a);
         if (hidden <= 0.0001f)
-            Axis(out, a) = Axis(view.min(), a) > Axis(cb.min(), a) + 0.0001f ? 1.f : 0.f;
+            Axis(out, a) = Axis(RectMin(view), a) > Axis(RectMin(cb), a) + 0.0001f ? 1.f : 0.f;
         else
-            Axis(out, a) = (Axis(view.min(), a) - Axis(cb.min(), a)) / hidden;
+            Axis(out, a) = (Axis(RectMin(view), a) - Axis(RectMin(cb), a)) / hidden;
     }
     return out;
 }
@@ -151,10 +151,10 @@ void ScrollRect::SetNormalized(int axis, float v) {
     RectTransform* c = content.get();
     if (!c) return;
     Rect view = ViewBounds(), cb = ContentBounds();
-    float hidden = Axis(cb.size(), axis) - Axis(view.size(), axis);
-    float wantedMin = Axis(view.min(), axis) - v * hidden;
+    float hidden = Axis(RectSize(cb), axis) - Axis(RectSize(view), axis);
+    float wantedMin = Axis(RectMin(view), axis) - v * hidden;
     Vector2 p = c->anchoredPosition();
-    Axis(p, axis) += wantedMin - Axis(cb.min(), axis);
+    Axis(p, axis) += wantedMin - Axis(RectMin(cb), axis);
     bool keepX = horizontal, keepY = vertical;
     horizontal = vertical = true;  // code may set either axis
     SetContentPosition(p);
@@ -209,7 +209,7 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     if (movementType == MovementType::Elastic) {
         Rect view = ViewBounds();
         for (int a = 0; a < 2; ++a)
-            if (Axis(offset, a) != 0) Axis(position, a) -= RubberDelta(Axis(offset, a), Axis(view.size(), a));
+            if (Axis(offset, a) != 0) Axis(position, a) -= RubberDelta(Axis(offset, a), Axis(RectSize(view), a));
     }
     SetContentPosition(position);
 }

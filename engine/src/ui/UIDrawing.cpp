@@ -17,7 +17,7 @@ Rect Bounds(const Vector2 c[4]) {
         y0 = std::min(y0, c[i].y);
         y1 = std::max(y1, c[i].y);
     }
-    return Rect::MinMax(x0, y0, x1, y1);
+    return RectMinMax(x0, y0, x1, y1);
 }
 
 void Quad(UIDrawCommand& cmd, const Rect& r) {
@@ -63,7 +63,7 @@ void ExpandMaskShapes(const UIDrawCommand& cmd, UIDrawList& out) {
     base.bitmap.reset();
     base.sprite.reset();
     // Everything outside the area is cut by a clip of the area itself.
-    base.clip = cmd.clipped ? Rect::Intersect(cmd.clip, area) : area;
+    base.clip = cmd.clipped ? RectIntersect(cmd.clip, area) : area;
     base.clipped = true;
 
     Vector2 c = cmd.holeCenter;
@@ -71,13 +71,13 @@ void ExpandMaskShapes(const UIDrawCommand& cmd, UIDrawList& out) {
     Vector2 half = cmd.kind == UIDrawCommand::Kind::CircleHole ? Vector2{r, r} : cmd.holeHalfSize;
     half.x = std::max(0.f, half.x);
     half.y = std::max(0.f, half.y);
-    Rect hole = Rect::MinMax(c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y);
+    Rect hole = RectMinMax(c.x - half.x, c.y - half.y, c.x + half.x, c.y + half.y);
     // Four bands around the hole's square: below, above, left, right.
     const Rect bands[4] = {
-        Rect::MinMax(area.xMin(), area.yMin(), area.xMax(), std::max(area.yMin(), hole.yMin())),
-        Rect::MinMax(area.xMin(), std::min(area.yMax(), hole.yMax()), area.xMax(), area.yMax()),
-        Rect::MinMax(area.xMin(), hole.yMin(), std::max(area.xMin(), hole.xMin()), hole.yMax()),
-        Rect::MinMax(std::min(area.xMax(), hole.xMax()), hole.yMin(), area.xMax(), hole.yMax()),
+        RectMinMax(area.xMin(), area.yMin(), area.xMax(), std::max(area.yMin(), hole.yMin())),
+        RectMinMax(area.xMin(), std::min(area.yMax(), hole.yMax()), area.xMax(), area.yMax()),
+        RectMinMax(area.xMin(), hole.yMin(), std::max(area.xMin(), hole.xMin()), hole.yMax()),
+        RectMinMax(std::min(area.xMax(), hole.xMax()), hole.yMin(), area.xMax(), hole.yMax()),
     };
     for (const Rect& b : bands) {
         if (b.width <= 0 || b.height <= 0) continue;
@@ -89,7 +89,7 @@ void ExpandMaskShapes(const UIDrawCommand& cmd, UIDrawList& out) {
         UIDrawCommand q = base;
         q.kind = UIDrawCommand::Kind::Bitmap;
         q.bitmap = CircleCutout(static_cast<int>(r));
-        Quad(q, Rect::MinMax(c.x - r, c.y - r, c.x + r, c.y + r));
+        Quad(q, RectMinMax(c.x - r, c.y - r, c.x + r, c.y + r));
         out.push_back(std::move(q));
     }
 }

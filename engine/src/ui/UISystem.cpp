@@ -4,7 +4,12 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -33,7 +38,7 @@ Rect ScreenBounds(const Vector2 c[4]) {
         y0 = std::min(y0, c[i].y);
         y1 = std::max(y1, c[i].y);
     }
-    return Rect::MinMax(x0, y0, x1, y1);
+    return RectMinMax(x0, y0, x1, y1);
 }
 
 bool HasClip(const GameObject* go) {
@@ -75,7 +80,7 @@ void Visit(const Transform* t, UIDrawState state, CanvasGroup::State groups, std
             Vector2 s[4];
             for (int i = 0; i < 4; ++i) s[i] = RectTransformUtility::WorldToScreenPoint(state.camera, w[i]);
             Rect own = ScreenBounds(s);
-            state.clip = state.clipped ? Rect::Intersect(state.clip, own) : own;
+            state.clip = state.clipped ? RectIntersect(state.clip, own) : own;
             state.clipped = true;
         }
     }
@@ -84,7 +89,14 @@ void Visit(const Transform* t, UIDrawState state, CanvasGroup::State groups, std
 
 }  // namespace
 
-UISystem::UISystem() = default;
+// The toolkit draws over everything else the render module draws.
+constexpr int kDrawOrder = 1000;
+
+UISystem::UISystem() {
+    if (Runtime::HasCurrent())
+        drawHook_ = Runtime::Current().Get<RenderModule>().AddDrawHook(kDrawOrder, [this](Renderer& r) { Draw(r); });
+}
+
 UISystem::~UISystem() = default;
 
 Vector2 UISystem::screenSize() const { return screen_; }
@@ -159,7 +171,7 @@ UIDrawList UISystem::BuildDrawList() const {
                                           if (cmd.color.a <= 0) return true;
                                           if (!cmd.clipped) return false;
                                           Rect b = ScreenBounds(cmd.corners);
-                                          Rect i = Rect::Intersect(b, cmd.clip);
+                                          Rect i = RectIntersect(b, cmd.clip);
                                           return i.width <= 0 || i.height <= 0;
                                       });
             list.erase(end, list.end());
@@ -169,6 +181,12 @@ UIDrawList UISystem::BuildDrawList() const {
 }
 
 void UISystem::BeginFrame() {
+    // The window's size, unless a size was set by hand.
+    if (!screenSet_ && Runtime::HasCurrent())
+        if (auto* rm = Runtime::Current().Find<RenderModule>()) {
+            Vector2Int t = rm->targetSize();
+            if (t.x > 0 && t.y > 0) screen_ = {static_cast<float>(t.x), static_cast<float>(t.y)};
+        }
     FitCanvases();
     std::vector<PointerSample> pointers;
     pointers.swap(queuedPointers_);
@@ -198,6 +216,96 @@ void UISystem::LateFrame() {
 
 void UISystem::SetTextInput(bool on) { textInput_ = on; }
 
-void UISystem::Render() { lastDrawList_ = BuildDrawList(); }
+void UISystem::Render() {}
+
+namespace {
+struct QuadPose {
+    Vector2 center, size;
+    float angle;
+    bool axisAligned;
+};
+QuadPose PoseOf(const Vector2 c[4]) {
+    Vector2 right = c[3] - c[0], up = c[1] - c[0];
+    QuadPose q;
+    q.center = (c[0] + c[2]) * 0.5f;
+    q.size = {right.magnitude(), up.magnitude()};
+    q.angle = std::atan2(right.y, right.x) * Mathf::Rad2Deg;
+    q.axisAligned = std::fabs(right.y) < 1e-3f && std::fabs(up.x) < 1e-3f && right.x >= 0 && up.y >= 0;
+    return q;
+}
+
+// The toolkit's pictures are stored from the top row down; textures from the bottom row up.
+std::shared_ptr<Texture> ToTexture(const UIBitmap& b) {
+    auto t = std::make_shared<Texture>(b.width, b.height);
+    std::vector<Color32> px(static_cast<std::size_t>(b.width * b.height));
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const std::uint8_t* s = &b.rgba[static_cast<std::size_t>(((b.height - 1 - y) * b.width + x) * 4)];
+            px[static_cast<std::size_t>(y * b.width + x)] = {s[0], s[1], s[2], s[3]};
+        }
+    t->SetPixels(px);
+    return t;
+}
+}  // namespace
+
+void UISystem::Draw(Renderer& r) {
+    Vector2Int size = r.size();
+    Vector2 target{static_cast<float>(size.x), static_cast<float>(size.y)};
+    bool refit = target != screen_ && size.x > 0 && size.y > 0;
+    Vector2 keep = screen_;
+    if (refit) {
+        screen_ = target;
+        FitCanvases();
+    }
+    lastDrawList_ = BuildDrawList();
+    ++draws_;
+    if (!white_) white_ = std::make_shared<Texture>(1, 1, Color32{255, 255, 255, 255});
+    for (const UIDrawCommand& cmd : lastDrawList_) {
+        if (cmd.clipped) {
+            int x0 = static_cast<int>(std::floor(cmd.clip.xMin())), y0 = static_cast<int>(std::floor(cmd.clip.yMin()));
+            int x1 = static_cast<int>(std::ceil(cmd.clip.xMax())), y1 = static_cast<int>(std::ceil(cmd.clip.yMax()));
+            r.PushClip({x0, y0, x1 - x0, y1 - y0});
+        }
+        QuadPose q = PoseOf(cmd.corners);
+        switch (cmd.kind) {
+            case UIDrawCommand::Kind::Solid:
+                if (q.axisAligned)
+                    r.FillRect({cmd.corners[0].x, cmd.corners[0].y, q.size.x, q.size.y}, cmd.color, Space::Screen);
+                else
+                    r.DrawTexture(*white_, nullptr, q.center, q.size, q.angle, cmd.color, Space::Screen);
+                break;
+            case UIDrawCommand::Kind::Sprite:
+                if (cmd.sprite && cmd.sprite->texture()) {
+                    RectInt sr = cmd.sprite->rect();
+                    RectInt src{sr.x + static_cast<int>(std::lround(cmd.uv.x * static_cast<float>(sr.width))),
+                                sr.y + static_cast<int>(std::lround(cmd.uv.y * static_cast<float>(sr.height))),
+                                static_cast<int>(std::lround(cmd.uv.width * static_cast<float>(sr.width))),
+                                static_cast<int>(std::lround(cmd.uv.height * static_cast<float>(sr.height)))};
+                    if (src.width > 0 && src.height > 0)
+                        r.DrawTexture(*cmd.sprite->texture(), &src, q.center, q.size, q.angle, cmd.color,
+                                      Space::Screen);
+                }
+                break;
+            case UIDrawCommand::Kind::Bitmap:
+                if (cmd.bitmap && cmd.bitmap->width > 0) {
+                    auto& slot = bitmaps_[cmd.bitmap->id];
+                    if (!slot.texture) slot.texture = ToTexture(*cmd.bitmap);
+                    slot.lastUse = draws_;
+                    r.DrawTexture(*slot.texture, nullptr, q.center, q.size, q.angle, cmd.color, Space::Screen);
+                }
+                break;
+            default:
+                break;  // mask shapes were rewritten as the kinds above
+        }
+        if (cmd.clipped) r.PopClip();
+    }
+    // Pictures no longer drawn (changed text) leave the cache after a while.
+    for (auto it = bitmaps_.begin(); it != bitmaps_.end();)
+        it = draws_ - it->second.lastUse > 120 ? bitmaps_.erase(it) : std::next(it);
+    if (refit) {
+        screen_ = keep;
+        FitCanvases();
+    }
+}
 
 }  // namespace engine

@@ -2,34 +2,24 @@
 #include <array>
 
 #include "engine/core/Transform.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
 
 class Camera;
 
-// An axis-aligned rectangle: position of its minimum corner and its size.
-struct Rect {
-    float x = 0, y = 0, width = 0, height = 0;
-    constexpr Rect() = default;
-    constexpr Rect(float x_, float y_, float w, float h) : x(x_), y(y_), width(w), height(h) {}
-    static constexpr Rect MinMax(float xmin, float ymin, float xmax, float ymax) {
-        return {xmin, ymin, xmax - xmin, ymax - ymin};
-    }
-    constexpr float xMin() const { return x; }
-    constexpr float yMin() const { return y; }
-    constexpr float xMax() const { return x + width; }
-    constexpr float yMax() const { return y + height; }
-    constexpr Vector2 min() const { return {x, y}; }
-    constexpr Vector2 max() const { return {x + width, y + height}; }
-    constexpr Vector2 size() const { return {width, height}; }
-    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    // Edges included, like the toolkit's hit tests.
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
-    constexpr bool operator==(const Rect&) const = default;
-    // The overlap of two rectangles; empty (zero size) when they do not meet.
-    static Rect Intersect(const Rect& a, const Rect& b);
-};
+// Rectangle helpers the toolkit uses on top of the engine's Rect.
+constexpr Rect RectMinMax(float xmin, float ymin, float xmax, float ymax) { return {xmin, ymin, xmax - xmin, ymax - ymin}; }
+constexpr Vector2 RectMin(const Rect& r) { return {r.xMin(), r.yMin()}; }
+constexpr Vector2 RectMax(const Rect& r) { return {r.xMax(), r.yMax()}; }
+constexpr Vector2 RectSize(const Rect& r) { return {r.width, r.height}; }
+// Edges included: a point on a control's border still hits it.
+constexpr bool RectContains(const Rect& r, Vector2 p) {
+    return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
+}
+// The overlap of two rectangles; empty (zero size) when they do not meet.
+Rect RectIntersect(const Rect& a, const Rect& b);
 
 // A UI element's rectangle. Anchors are fractions of the parent's rectangle; the pivot is a fraction
 // of this rectangle; anchoredPosition places the pivot relative to the anchor reference point, and

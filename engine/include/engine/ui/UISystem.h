@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/app/Runtime.h"
@@ -10,6 +13,8 @@ namespace engine {
 
 class Canvas;
 class InputField;
+class Renderer;
+class Texture;
 class ScrollRect;
 class Selectable;
 
@@ -54,6 +59,9 @@ public:
     // Everything the canvases draw this frame, in order.
     UIDrawList BuildDrawList() const;
     const UIDrawList& lastDrawList() const { return lastDrawList_; }
+    // Draws the canvases into `target`, fitted to its size (the render module calls it after the
+    // scene's sprites).
+    void Draw(Renderer& target);
 
     void Register(Canvas* c);
     void Unregister(Canvas* c);
@@ -72,6 +80,14 @@ private:
     std::string queuedText_;
     std::vector<EventSystem::EditKey> queuedKeys_;
     UIDrawList lastDrawList_;
+    struct CachedTexture {
+        std::shared_ptr<Texture> texture;
+        std::uint64_t lastUse;
+    };
+    std::unordered_map<std::uint64_t, CachedTexture> bitmaps_;
+    std::uint64_t draws_ = 0;
+    std::shared_ptr<Texture> white_;
+    int drawHook_ = 0;
     Vector2 screen_{540, 960};
     bool screenSet_ = false;
     bool textInput_ = false;

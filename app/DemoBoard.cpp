@@ -1,0 +1,131 @@
+#include "DemoBoard.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Shape.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace demo {
+namespace {
+
+using namespace engine;
+
+constexpr float kHalfHeight = 4.8f;  // 960 px at 100 px per unit
+constexpr float kHalfWidth = 2.7f;
+
+std::shared_ptr<Sprite> Shape(const char* json) {
+    std::string error;
+    auto desc = ParseShape(nlohmann::json::parse(json), &error);
+    if (!desc) {
+        Debug::LogError(std::string("demo board: bad shape: ") + error);
+        return nullptr;
+    }
+    return MakeShapeSprite(*desc);
+}
+
+// The gold coin: a light rim from the shape's outline, and a darker ring blitted inside it.
+std::shared_ptr<Sprite> CoinSprite() {
+    std::string error;
+    auto body = ParseShape(
+        nlohmann::json::parse(
+            R"({"shape": "circle", "size": 64, "fill": "#FFC83D", "outline": "#FFE69A", "outlineWidth": 6})"),
+        &error);
+    auto ring = ParseShape(
+        nlohmann::json::parse(R"({"shape": "ring", "size": 40, "thickness": 4, "fill": "#D9A21F"})"), &error);
+    if (!body || !ring) return nullptr;
+    Texture tex = RasterizeShape(*body);
+    tex.Blit(RasterizeShape(*ring), 12, 12);
+    return Sprite::Create(std::make_shared<Texture>(std::move(tex)), "coin");
+}
+
+class DemoCoin : public Behaviour {
+    ZORBEL_COMPONENT(DemoCoin)
+  public:
+    DemoCoin() = default;
+    DemoCoin(const DemoCoin& o) : Behaviour(o), gravity(o.gravity) {}
+    float gravity = 5.f;
+
+    void Start() override { Respawn(Random::Range(-kHalfHeight, kHalfHeight)); }
+    void Update() override {
+        float dt = Time::deltaTime();
+        velocity_.y -= gravity * dt;
+        Vector3 p = transform()->position();
+        // A little sideways drift so the coins look like they glance off the pegs.
+        p.x += std::sin((p.y + phase_) * 3.f) * 0.6f * dt;
+        p.y += velocity_.y * dt;
+        p.x = Mathf::Clamp(p.x, -kHalfWidth + 0.35f, kHalfWidth - 0.35f);
+        transform()->SetPosition(p);
+        transform()->SetAngle(transform()->angle() + 90.f * dt);
+        if (p.y < -kHalfHeight - 0.5f) Respawn(kHalfHeight + 0.3f);
+    }
+
+  private:
+    void Respawn(float y) {
+        transform()->SetPosition({Random::Range(-2.2f, 2.2f), y, 0});
+        velocity_ = {0, -Random::Range(0.f, 1.5f)};
+        phase_ = Random::Range(0.f, 6.f);
+    }
+    Vector2 velocity_{};
+    float phase_ = 0;
+};
+
+GameObject* Piece(const char* name, Transform* parent, const std::shared_ptr<Sprite>& sprite, Vector2 at,
+                  Vector2 size, int order = 0) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent, false);
+    go->transform()->SetLocalPosition({at.x, at.y, 0});
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = sprite;
+    r->size = size;
+    r->sortingOrder = order;
+    return go;
+}
+
+}  // namespace
+
+void BuildDemoBoard() {
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = kHalfHeight;
+    camera->backgroundColor = Color::FromHex(0x141B2D);
+
+    Transform* board = GameObject::Create("Board")->transform();
+    auto wall = Shape(R"({"shape": "roundedRect", "size": [16, 512], "cornerRadius": 6, "fill": "#3A4D78"})");
+    Piece("Wall Left", board, wall, {-kHalfWidth + 0.1f, 0}, {0.14f, 8.6f});
+    Piece("Wall Right", board, wall, {kHalfWidth - 0.1f, 0}, {0.14f, 8.6f});
+
+    // Sixteen staggered rows of ten and nine pegs: 152 in all.
+    auto peg = Shape(
+        R"({"shape": "circle", "size": 32, "fill": "#C9D3E8", "outline": "#8391AE", "outlineWidth": 4})");
+    for (int row = 0; row < 16; ++row) {
+        bool wide = row % 2 == 0;
+        int count = wide ? 10 : 9;
+        float y = 3.5f - row * 0.46f;
+        for (int i = 0; i < count; ++i)
+            Piece("Peg", board, peg, {(wide ? -2.25f : -2.0f) + i * 0.5f, y}, {0.14f, 0.14f});
+    }
+
+    // Award zones along the bottom, the middle one at the high multiple.
+    auto zone = Shape(R"({"shape": "roundedRect", "size": [96, 48], "cornerRadius": 8, "fill": "#FFFFFF"})");
+    const unsigned zoneColours[] = {0x2F6F4F, 0x3C8A62, 0xE0A526, 0x3C8A62, 0x2F6F4F};
+    for (int i = 0; i < 5; ++i) {
+        GameObject* z = Piece("Award Zone", board, zone, {-2.0f + i * 1.0f, -4.2f}, {0.94f, 0.4f}, -1);
+        z->GetComponent<SpriteRenderer>()->color = Color::FromHex(zoneColours[i]);
+    }
+
+    auto coin = CoinSprite();
+    for (int i = 0; i < 5; ++i) {
+        GameObject* c = GameObject::Create("Coin");
+        auto* r = c->AddComponent<SpriteRenderer>();
+        r->sprite = coin;
+        r->size = {0.32f, 0.32f};
+        r->sortingOrder = 10;
+        c->AddComponent<DemoCoin>();
+    }
+}
+
+}  // namespace demo

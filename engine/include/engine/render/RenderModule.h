@@ -1,0 +1,68 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/app/Runtime.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class Camera;
+class SpriteRenderer;
+
+// The engine's drawing: after LateUpdate it updates the renderers' visibility; in the render phase it
+// clears the target to the main camera's background, draws every running sprite renderer through the
+// main camera, runs the draw hooks by their order and presents. Until a renderer is set it draws into
+// a 540 x 960 null renderer.
+class RenderModule final : public System {
+  public:
+    using DrawHook = std::function<void(Renderer&)>;
+
+    RenderModule();
+    ~RenderModule() override;
+
+    // Late in each phase: visibility after tweens and particles have moved things.
+    int order() const override { return 1000; }
+    void LateFrame() override { UpdateVisibility(); }
+    void Render() override;
+
+    void SetRenderer(std::unique_ptr<Renderer> renderer);
+    Renderer& renderer() { return *renderer_; }
+    // The size of the target being drawn (during a capture, the capture's), else the renderer's.
+    Vector2Int targetSize() const;
+
+    // Hooks draw after the sprites, smaller order first (equal orders in the order they were added),
+    // each behind the exception barrier. Answers an id for RemoveDrawHook.
+    int AddDrawHook(int order, DrawHook hook);
+    void RemoveDrawHook(int id);
+
+    // One frame of the current scene into `target` (clear, sprites, hooks), without presenting.
+    void DrawFrame(Renderer& target);
+    // The current scene drawn offscreen with the software renderer.
+    Texture Capture(int width, int height);
+
+    void UpdateVisibility();
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+
+    // Called by cameras and sprite renderers as they start and stop running.
+    void AddCamera(Camera* c);
+    void RemoveCamera(Camera* c);
+    void AddRenderer(SpriteRenderer* r);
+    void RemoveRenderer(SpriteRenderer* r);
+
+  private:
+    struct Hook {
+        int id;
+        int order;
+        DrawHook fn;
+    };
+    std::unique_ptr<Renderer> renderer_;
+    Renderer* drawing_ = nullptr;
+    std::vector<Camera*> cameras_;
+    std::vector<SpriteRenderer*> renderers_;
+    std::vector<Hook> hooks_;
+    int nextHook_ = 1;
+};
+
+}  // namespace engine

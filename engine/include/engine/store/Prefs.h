@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The program's preferences: one PrefsStore in the data folder (Application::persistentDataPath(),
+// file "prefs.db"), opened on first use with the key material of the setting "prefs_key"
+// (environment ZORBEL_PREFS_KEY). A change of the data folder reopens the store there.
+class Prefs {
+  public:
+    static constexpr std::string_view kFileName = "prefs.db";
+    static constexpr std::string_view kKeySetting = "prefs_key";
+
+    static bool SetInt(std::string_view key, std::int32_t value);
+    static bool SetFloat(std::string_view key, float value);
+    static bool SetString(std::string_view key, std::string_view value);
+    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    // The file the store lives in for the current data folder.
+    static std::string FilePath();
+    // Closes the store; the next call opens it again (settings and folder read anew).
+    static void Close();
+};
+
+}  // namespace engine

@@ -1,0 +1,220 @@
+#include "render/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/Runtime.h"
+#include "engine/core/Barrier.h"
+#include "engine/log/Debug.h"
+#include "engine/render/RenderModule.h"
+#include "render/SdlEvents.h"
+
+namespace engine {
+namespace {
+
+constexpr std::uint64_t kEvictAfterFrames = 300;
+SDL_Window* gWindow = nullptr;
+
+struct Listener {
+    int id;
+    std::function<void(const SDL_Event&)> fn;
+};
+std::vector<Listener>& Listeners() {
+    static std::vector<Listener> l;
+    return l;
+}
+int gNextListener = 1;
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(Mathf::Clamp01(v) * 255.f)); }
+
+// Pumps the window's events before any other module reads its input.
+class SdlEventPump final : public System {
+  public:
+    int order() const override { return -10000; }
+    void BeginFrame() override { PumpSdlEvents(); }
+};
+
+}  // namespace
+
+// --- events ------------------------------------------------------------------------------------
+
+int AddSdlEventListener(std::function<void(const SDL_Event&)> listener) {
+    int id = gNextListener++;
+    Listeners().push_back({id, std::move(listener)});
+    return id;
+}
+
+void RemoveSdlEventListener(int id) {
+    std::erase_if(Listeners(), [id](const Listener& l) { return l.id == id; });
+}
+
+void PumpSdlEvents() {
+    if (!gWindow) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) Application::Quit();
+        auto copy = Listeners();
+        for (auto& l : copy) Guarded("SDL event listener", [&] { l.fn(e); });
+    }
+}
+
+Vector2Int SdlWindowSize() {
+    if (!gWindow) return {0, 0};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(gWindow, &w, &h);
+    return {w, h};
+}
+
+bool OpenWindow(const WindowOptions& options) {
+    if (!Runtime::HasCurrent()) {
+        Debug::LogError("OpenWindow: no runtime is running");
+        return false;
+    }
+    auto r = SdlRenderer::Open(options);
+    if (!r) return false;
+    Runtime& rt = Runtime::Current();
+    rt.Get<RenderModule>().SetRenderer(std::move(r));
+    if (!rt.Find<SdlEventPump>()) rt.AddSystem(std::make_unique<SdlEventPump>());
+    return true;
+}
+
+// --- the window backend ------------------------------------------------------------------------
+
+std::unique_ptr<SdlRenderer> SdlRenderer::Open(const WindowOptions& o) {
+    if (gWindow) {
+        Debug::LogError("OpenWindow: a window is already open");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Debug::LogError(std::string("OpenWindow: SDL video failed to start: ") + SDL_GetError());
+        return nullptr;
+    }
+    std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    Uint32 flags = SDL_WINDOW_SHOWN | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                  o.height, flags);
+    if (!r->window_) {
+        Debug::LogError(std::string("OpenWindow: cannot create the window: ") + SDL_GetError());
+        return nullptr;  // the destructor shuts video down again
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r->renderer_) {
+        Debug::LogWarning(std::string("OpenWindow: no hardware renderer (") + SDL_GetError() +
+                          "); using the software one");
+        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!r->renderer_) {
+        Debug::LogError(std::string("OpenWindow: cannot create a renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r->renderer_, &info) == 0)
+        Debug::Log(std::string("OpenWindow: renderer ") + (info.name ? info.name : "?"));
+    gWindow = r->window_;
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, e] : cache_) SDL_DestroyTexture(e.texture);
+    cache_.clear();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (gWindow == window_) gWindow = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vector2Int SdlRenderer::size() const {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+void SdlRenderer::Present() {
+    SDL_RenderPresent(renderer_);
+    ++frame_;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SDL_Texture* SdlRenderer::Upload(const Texture& t) {
+    Entry& e = cache_[t.id()];
+    e.lastUsed = frame_;
+    if (e.texture && e.version == t.version() && e.width == t.width() && e.height == t.height())
+        return e.texture;
+    if (e.texture && (e.width != t.width() || e.height != t.height())) {
+        SDL_DestroyTexture(e.texture);
+        e.texture = nullptr;
+    }
+    if (!e.texture) {
+        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(),
+                                      t.height());
+        if (!e.texture) {
+            Debug::LogError(std::string("SdlRenderer: cannot create a texture: ") + SDL_GetError());
+            cache_.erase(t.id());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        e.width = t.width();
+        e.height = t.height();
+    }
+    // SDL keeps rows from the top down.
+    std::vector<Color32> rows(static_cast<std::size_t>(t.width()) * t.height());
+    for (int y = 0; y < t.height(); ++y)
+        std::copy_n(t.data() + static_cast<std::size_t>(y) * t.width(), t.width(),
+                    rows.begin() + static_cast<std::ptrdiff_t>(t.height() - 1 - y) * t.width());
+    SDL_UpdateTexture(e.texture, nullptr, rows.data(), t.width() * 4);
+    e.version = t.version();
+    return e.texture;
+}
+
+void SdlRenderer::ClearTarget(Color bg) {
+    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), Byte(bg.a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::DrawQuad(const Texture& texture, const RectInt& src, Vector2 center, Vector2 size,
+                           float angle, Color tint) {
+    if (clipEmpty_) return;
+    SDL_Texture* tex = Upload(texture);
+    if (!tex) return;
+    int h = this->size().y;
+    float w = std::fabs(size.x), hh = std::fabs(size.y);
+    SDL_Rect s{src.x, texture.height() - src.yMax(), src.width, src.height};
+    SDL_FRect d{center.x - w / 2, h - center.y - hh / 2, w, hh};
+    int flip = (size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureAlphaMod(tex, Byte(tint.a));
+    // SDL turns clockwise on a y-down screen, which is our counter-clockwise turn mirrored.
+    SDL_RenderCopyExF(renderer_, tex, &s, &d, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderer::DrawFill(const Rect& rect, Color c) {
+    if (clipEmpty_) return;
+    int h = size().y;
+    SDL_FRect d{rect.x, h - rect.yMax(), rect.width, rect.height};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderFillRectF(renderer_, &d);
+}
+
+void SdlRenderer::ApplyClip(const RectInt* clip) {
+    clipEmpty_ = clip && clip->empty();
+    if (!clip || clipEmpty_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    int h = size().y;
+    SDL_Rect r{clip->x, h - clip->yMax(), clip->width, clip->height};
+    SDL_RenderSetClipRect(renderer_, &r);
+}
+
+}  // namespace engine

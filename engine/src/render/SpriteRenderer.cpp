@@ -1,0 +1,66 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include <cmath>
+
+#include "engine/app/Runtime.h"
+#include "engine/core/Barrier.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderModule.h"
+
+namespace engine {
+
+SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
+    : Component(o),
+      sprite(o.sprite),
+      color(o.color),
+      size(o.size),
+      sortingOrder(o.sortingOrder),
+      enabled_(o.enabled_) {}
+
+void SpriteRenderer::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (gameObject()) gameObject()->world().Refresh(this);
+}
+
+Rect SpriteRenderer::bounds() const {
+    Transform* t = transform();
+    Vector3 p = t->position(), s = t->lossyScale();
+    float hx = std::fabs(size.x * s.x) / 2, hy = std::fabs(size.y * s.y) / 2;
+    float a = t->angle() * Mathf::Deg2Rad, c = std::fabs(std::cos(a)), sn = std::fabs(std::sin(a));
+    float ex = c * hx + sn * hy, ey = sn * hx + c * hy;
+    return {p.x - ex, p.y - ey, 2 * ex, 2 * ey};
+}
+
+void SpriteRenderer::EngineActivate(bool running) {
+    if (running && !registered_ && Runtime::HasCurrent()) {
+        Runtime::Current().Get<RenderModule>().AddRenderer(this);
+        registered_ = true;
+        return;
+    }
+    if (running || !registered_) return;
+    if (Runtime::HasCurrent())
+        if (RenderModule* m = Runtime::Current().Find<RenderModule>()) m->RemoveRenderer(this);
+    registered_ = false;
+    if (visible_) SetVisible(false, false);
+}
+
+void SpriteRenderer::EngineDestroy() { EngineActivate(false); }
+
+void SpriteRenderer::SetVisible(bool visible, bool runningOnly) {
+    visible_ = visible;
+    GameObject* go = gameObject();
+    std::vector<Ref<Behaviour>> targets;
+    for (Behaviour* b : go->GetComponents<Behaviour>())
+        if (runningOnly ? b->isRunning() : (b->enabled() && b->isAwake())) targets.emplace_back(b);
+    for (auto& t : targets) {
+        if (!t) continue;
+        if (visible)
+            Guarded("OnBecameVisible", [&] { t->OnBecameVisible(); });
+        else
+            Guarded("OnBecameInvisible", [&] { t->OnBecameInvisible(); });
+    }
+}
+
+}  // namespace engine

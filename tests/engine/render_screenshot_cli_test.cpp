@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/log/Debug.h"
+#include "engine/render/Texture.h"
+#include "support/RenderHelpers.h"
+
+extern char** environ;
+
+namespace {
+
+// Runs the real program with these arguments and answers its exit status (-1 when it did not exit).
+int RunZorbel(std::vector<std::string> args) {
+    args.insert(args.begin(), ZORBEL_EXE);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, ZORBEL_EXE, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST(RenderScreenshotCli, HeadlessRunWritesTheLastFrame) {
+    engine::Debug::SetConsoleEcho(false);
+    test::TempDir dir;
+    std::string out = dir.File("out.png");
+    ASSERT_EQ(RunZorbel({"--headless", "--screenshot", out, "--frames", "30"}), 0);
+    auto shot = engine::Texture::LoadPNG(out);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 540);
+    EXPECT_EQ(shot->height(), 960);
+    const engine::Color32 navy{0x14, 0x1B, 0x2D, 255};
+    EXPECT_EQ(shot->GetPixel(0, 0), navy);
+    EXPECT_EQ(shot->GetPixel(539, 959), navy);
+    // The board is drawn: something other than the background in the middle band.
+    engine::RectInt drawn = test::BoundingBox(*shot, [&](engine::Color32 p) { return !(p == navy); });
+    EXPECT_GT(drawn.width, 400);
+    EXPECT_GT(drawn.height, 700);
+}
+
+TEST(RenderScreenshotCli, AnUnwritableScreenshotFailsTheRun) {
+    engine::Debug::SetConsoleEcho(false);
+    test::TempDir dir;
+    EXPECT_EQ(RunZorbel({"--headless", "--screenshot", dir.File("missing/folder/out.png")}), 1);
+    EXPECT_EQ(RunZorbel({"--headless", "--screenshot"}), 2);
+}
+
+}  // namespace

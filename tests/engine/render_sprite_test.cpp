@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/SpriteRenderer.h"
+#include "support/LogCapture.h"
+#include "support/RenderHelpers.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color32 kBackground{20, 27, 45, 255};
+constexpr Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+// Notes visibility changes into a journal.
+class VisibilityProbe : public Behaviour {
+    ZORBEL_COMPONENT(VisibilityProbe)
+  public:
+    std::vector<std::string>* journal = nullptr;
+    bool destroySelfWhenHidden = false;
+    void OnBecameVisible() override { journal->push_back(gameObject()->name + ":visible"); }
+    void OnBecameInvisible() override {
+        journal->push_back(gameObject()->name + ":invisible");
+        if (destroySelfWhenHidden) Destroy(gameObject());
+    }
+};
+
+// A 20 x 20 px software target; the camera's half height of 1 makes 10 px per unit, origin at the centre.
+class RenderSprites : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Debug::SetConsoleEcho(false);
+        auto target = std::make_unique<SoftwareRenderer>(20, 20);
+        screen = target.get();
+        rt.Get<RenderModule>().SetRenderer(std::move(target));
+        auto* cam = GameObject::Create("camera");
+        cam->tag = "MainCamera";
+        camera = cam->AddComponent<Camera>();
+        camera->orthographicSize = 1;
+        camera->backgroundColor = kBackground.ToColor();
+    }
+    SpriteRenderer* Square(const char* name, Color32 colour, int order = 0, Transform* parent = nullptr) {
+        auto* go = GameObject::Create(name);
+        if (parent) go->transform()->SetParent(parent, false);
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->sprite = test::SolidSprite(colour);
+        r->sortingOrder = order;
+        return r;
+    }
+    VisibilityProbe* Probe(GameObject* go) {
+        auto* p = go->AddComponent<VisibilityProbe>();
+        p->journal = &journal;
+        return p;
+    }
+    Color32 Centre() const { return screen->target().GetPixel(10, 10); }
+
+    std::vector<std::string> journal;  // outlives the runtime, which may still report on teardown
+    Runtime rt;
+    SoftwareRenderer* screen = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(RenderSprites, LaterOrHigherOrderSpritesCoverEarlierOnes) {
+    struct Case {
+        const char* name;
+        int orderA, orderB;
+        bool bIsChildOfA;
+        bool aMovedLast;
+        Color32 top;
+    };
+    const Case cases[] = {
+        {"later sibling covers", 0, 0, false, false, kBlue},
+        {"higher order wins over hierarchy", 5, 0, false, false, kRed},
+        {"higher order wins for a later one too", 0, 1, false, false, kBlue},
+        {"child draws over its parent", 0, 0, true, false, kBlue},
+        {"moved to the last place draws last", 0, 0, false, true, kRed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteRenderer* a = Square("a", kRed, c.orderA);
+        SpriteRenderer* b = Square("b", kBlue, c.orderB, c.bIsChildOfA ? a->transform() : nullptr);
+        if (c.aMovedLast) a->transform()->SetAsLastSibling();
+        rt.RunFrames(1);
+        EXPECT_EQ(Centre(), c.top);
+        EXPECT_EQ(screen->target().GetPixel(0, 0), kBackground);
+        Destroy(a->gameObject());
+        Destroy(b->gameObject());
+        rt.RunFrames(1);
+    }
+}
+
+TEST_F(RenderSprites, OnlyRunningRenderersWithASpriteAreDrawn) {
+    SpriteRenderer* r = Square("a", kRed);
+    rt.RunFrames(1);
+    EXPECT_EQ(Centre(), kRed);
+    r->SetEnabled(false);
+    rt.RunFrames(1);
+    EXPECT_EQ(Centre(), kBackground);
+    r->SetEnabled(true);
+    r->gameObject()->SetActive(false);
+    rt.RunFrames(1);
+    EXPECT_EQ(Centre(), kBackground);
+    r->gameObject()->SetActive(true);
+    r->sprite.reset();
+    rt.RunFrames(1);
+    EXPECT_EQ(Centre(), kBackground);
+}
+
+TEST_F(RenderSprites, DrawHooksRunAfterTheSpritesByOrder) {
+    Square("a", kRed);
+    auto& module = rt.Get<RenderModule>();
+    std::vector<int> ran;
+    Rect whole{0, 0, 20, 20};
+    module.AddDrawHook(10, [&](Renderer& r) {
+        ran.push_back(10);
+        r.FillRect(whole, kGreen.ToColor());
+    });
+    int blue = module.AddDrawHook(5, [&](Renderer& r) {
+        ran.push_back(5);
+        r.FillRect(whole, kBlue.ToColor());
+    });
+    module.AddDrawHook(7, [&](Renderer&) {
+        ran.push_back(7);
+        throw std::runtime_error("hook broke");
+    });
+    test::LogCapture log;
+    rt.RunFrames(1);
+    EXPECT_EQ(ran, (std::vector<int>{5, 7, 10}));
+    EXPECT_EQ(Centre(), kGreen);
+    EXPECT_TRUE(log.Contains(LogType::Exception, "hook broke"));
+
+    ran.clear();
+    module.RemoveDrawHook(blue);
+    rt.RunFrames(1);
+    EXPECT_EQ(ran, (std::vector<int>{7, 10}));
+}
+
+TEST_F(RenderSprites, VisibilityChangesAreReportedOnceEach) {
+    SpriteRenderer* r = Square("coin", kRed);
+    Probe(r->gameObject());
+    EXPECT_FALSE(r->isVisible());
+    rt.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"coin:visible"}));
+    EXPECT_TRUE(r->isVisible());
+    rt.RunFrames(2);
+    EXPECT_EQ(journal.size(), 1u);
+
+    // Half a unit wide: at y = -1.4 the top edge is still in view, at -1.6 it has left it.
+    r->transform()->SetPosition({0, -1.4f, 0});
+    rt.RunFrames(1);
+    EXPECT_TRUE(r->isVisible());
+    r->transform()->SetPosition({0, -1.6f, 0});
+    rt.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"coin:visible", "coin:invisible"}));
+    r->transform()->SetPosition({0.3f, 0.3f, 0});
+    rt.RunFrames(1);
+    EXPECT_EQ(journal.back(), "coin:visible");
+}
+
+TEST_F(RenderSprites, DeactivatingDisablingOrDestroyingEndsVisibilityAtOnce) {
+    // The behaviour comes before the renderer, so it is already switched off when the renderer goes.
+    auto* go = GameObject::Create("coin");
+    Probe(go);
+    auto* r = go->AddComponent<SpriteRenderer>();
+    r->sprite = test::SolidSprite(kRed);
+    rt.RunFrames(1);
+    journal.clear();
+
+    go->SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"coin:invisible"}));
+    EXPECT_FALSE(r->isVisible());
+    go->SetActive(true);
+    EXPECT_EQ(journal.size(), 1u);  // visible again only at the next check
+    rt.RunFrames(1);
+    EXPECT_EQ(journal.back(), "coin:visible");
+
+    journal.clear();
+    r->SetEnabled(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"coin:invisible"}));
+    r->SetEnabled(true);
+    rt.RunFrames(1);
+
+    journal.clear();
+    Destroy(r);
+    EXPECT_TRUE(journal.empty());  // destruction waits for the end of the frame
+    rt.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"coin:invisible"}));
+
+    // Never seen, never unseen.
+    auto* away = Square("away", kRed);
+    away->transform()->SetPosition({50, 0, 0});
+    Probe(away->gameObject());
+    rt.RunFrames(1);
+    journal.clear();
+    away->gameObject()->SetActive(false);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(RenderSprites, AnyCameraKeepsARendererVisible) {
+    auto* other = GameObject::Create("other camera")->AddComponent<Camera>();
+    other->orthographicSize = 1;
+    other->transform()->SetPosition({10, 0, 0});
+    SpriteRenderer* r = Square("coin", kRed);
+    Probe(r->gameObject());
+    rt.RunFrames(1);
+    r->transform()->SetPosition({10, 0, 0});  // out of the main camera, inside the other
+    rt.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"coin:visible"}));
+    other->SetEnabled(false);
+    rt.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"coin:visible", "coin:invisible"}));
+}
+
+TEST_F(RenderSprites, AHandlerMayDestroyItsObjectWhenItLeavesTheView) {
+    std::vector<Ref<SpriteRenderer>> coins;
+    for (int i = 0; i < 3; ++i) {
+        SpriteRenderer* r = Square("coin", kRed);
+        Probe(r->gameObject())->destroySelfWhenHidden = true;
+        coins.emplace_back(r);
+    }
+    rt.RunFrames(1);
+    for (auto& c : coins) c->transform()->SetPosition({0, -5, 0});
+    rt.RunFrames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "coin:invisible"), 3);
+    for (auto& c : coins) EXPECT_FALSE(c);
+    rt.RunFrames(1);
+    EXPECT_EQ(Centre(), kBackground);
+}
+
+TEST_F(RenderSprites, CopiesKeepTheEditorFields) {
+    auto* prefab = GameObject::CreatePrefab("coin");
+    auto* r = prefab->AddComponent<SpriteRenderer>();
+    r->sprite = test::SolidSprite(kGreen);
+    r->color = Color{1, 1, 1, 0.5f};
+    r->size = {2, 3};
+    r->sortingOrder = 7;
+    r->SetEnabled(false);
+    auto* copy = Instantiate(*r);
+    EXPECT_EQ(copy->sprite, r->sprite);
+    EXPECT_EQ(copy->color, r->color);
+    EXPECT_EQ(copy->size, r->size);
+    EXPECT_EQ(copy->sortingOrder, 7);
+    EXPECT_FALSE(copy->enabled());
+    EXPECT_FALSE(copy->isVisible());
+}
+
+}  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace test {
+
+// A sprite of one flat colour (4 x 4 texels, so bilinear sampling stays exact).
+inline std::shared_ptr<engine::Sprite> SolidSprite(engine::Color32 c = {255, 255, 255, 255}) {
+    return engine::Sprite::Create(std::make_shared<engine::Texture>(4, 4, c));
+}
+
+// The smallest rectangle holding every pixel for which `keep` answers true (empty when none does).
+template <class F>
+engine::RectInt BoundingBox(const engine::Texture& t, F&& keep) {
+    int x0 = t.width(), y0 = t.height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x)
+            if (keep(t.GetPixel(x, y))) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class TempDir {
+  public:
+    TempDir() {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("zorbel-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+        std::filesystem::create_directories(path_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string File(const std::string& name) const { return (path_ / name).string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+}  // namespace test

@@ -1,0 +1,26 @@
+#include "support/ScratchFolder.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <random>
+
+namespace test {
+
+ScratchFolder::ScratchFolder() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    for (;;) {
+        auto name = "zorbel-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
+                    std::to_string(rd() % 1000000);
+        path_ = std::filesystem::temp_directory_path() / name;
+        if (std::filesystem::create_directory(path_)) break;
+    }
+}
+
+ScratchFolder::~ScratchFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace test
