@@ -125,10 +125,8 @@ UiDemo BuildUiDemo() {
     d.input->SetCharacterLimit(16);
 
     // Fifty rows in a clipped, vertical scroll view.
-    auto* view = Node("List", d.window, {0, 0}, {1, 1}, {0, 160}, {-80, -660}, {0.5f, 0});
-    view->SetAnchors({0, 0}, {1, 1});
-    view->SetSizeDelta({-80, -660});
-    view->SetAnchoredPosition({0, -90});
+    // Between the input field and the button: 200 to 1010 units up the window.
+    auto* view = Node("List", d.window, {0, 0}, {1, 1}, {0, 200}, {-80, -690}, {0.5f, 0});
     Fill(view, Color::FromHex(0x1E2A44));
     view->gameObject()->AddComponent<RectMask2D>();
     constexpr int kRows = 50;
