@@ -5,6 +5,7 @@
 #include "UiDemo.h"
 #include "engine/Engine.h"
 #include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -133,6 +134,35 @@ TEST_F(UiMaskShot, HoleMasksCoverAllButTheirCircleOrRectangle) {
         EXPECT_TRUE(Near(at(c.inside), {0, 255, 0, 255})) << c.shader;
         EXPECT_TRUE(Near(at(c.outside), {0, 0, 0, 255})) << c.shader;
         EXPECT_TRUE(Near(at({-400, -800}), {0, 0, 0, 255})) << c.shader;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiMaskShot, SlicedImagesKeepTheirBordersWhenStretched) {
+    // 12 x 12: a 4-pixel red frame around green.
+    auto tex = std::make_shared<Texture>(12, 12, Color32{255, 0, 0, 255});
+    for (int y = 4; y < 8; ++y)
+        for (int x = 4; x < 8; ++x) tex->SetPixel(x, y, {0, 255, 0, 255});
+    auto* img = Img("panel", nullptr, {0, 0}, {400, 100});
+    img->sprite = Sprite::Create(tex);
+    struct Case {
+        Image::Type type;
+        Color32 tenPixelsIn;
+    };
+    // Stretched whole, the frame would be 66 pixels wide; sliced it stays 4 units (2 pixels).
+    const Case cases[] = {{Image::Type::Simple, {255, 0, 0, 255}}, {Image::Type::Sliced, {0, 255, 0, 255}}};
+    for (const Case& c : cases) {
+        img->type = c.type;
+        img->border = {4, 4, 4, 4};
+        Texture shot = Runtime::Current().Get<RenderModule>().Capture(540, 960);
+        Vector2 left = Screen({-200, 0});
+        EXPECT_TRUE(Near(shot.GetPixel(static_cast<int>(left.x) + 10, 480), c.tenPixelsIn))
+            << static_cast<int>(c.type);
+        EXPECT_TRUE(Near(shot.GetPixel(static_cast<int>(left.x) + 1, 480), {255, 0, 0, 255}));
+        EXPECT_TRUE(Near(shot.GetPixel(270, 480), {0, 255, 0, 255}));
     }
 }
 
