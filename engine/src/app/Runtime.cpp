@@ -8,6 +8,7 @@
 namespace engine {
 namespace {
 Runtime* current = nullptr;
+std::uint64_t generationCount = 0;
 constexpr double kStepEpsilon = 1e-9;
 }  // namespace
 
@@ -18,6 +19,7 @@ Runtime::Runtime(RuntimeOptions options) : clock_(std::move(options.clock)), fra
         clock_ = std::move(m);
     }
     current = this;
+    ++generationCount;
     detail::TimeNow() = detail::TimeState{};
     MainThread::BindToCurrentThread();
     MainThread::Clear();
@@ -27,6 +29,8 @@ Runtime::Runtime(RuntimeOptions options) : clock_(std::move(options.clock)), fra
     Application::ClearQuitRequest();
     Application::SetPlaying(true);
     start_ = last_ = clock_->Now();
+    detail::TimeNow().clock = clock_.get();
+    detail::TimeNow().clockStart = start_;
     world_ = std::make_unique<World>();
 }
 
@@ -38,10 +42,12 @@ Runtime::~Runtime() {
     MainThread::Clear();
     MessageDispatcher::Reset();
     Application::SetPlaying(false);
+    if (detail::TimeNow().clock == clock_.get()) detail::TimeNow().clock = nullptr;
     if (current == this) current = nullptr;
 }
 
 Runtime& Runtime::Current() { return *current; }
+std::uint64_t Runtime::generation() { return generationCount; }
 bool Runtime::HasCurrent() { return current != nullptr; }
 
 void Runtime::AddSystem(std::unique_ptr<System> s) {
@@ -67,7 +73,7 @@ void Runtime::Frame() {
     World& w = *world_;
     MainThread::Drain();
     SceneManager::Tick();
-    EachSystem([](System& s) { s.BeginFrame(); });
+    EachSystem("BeginFrame", [](System& s) { s.BeginFrame(); });
     w.RunStarts();
 
     accumulator_ += ts.delta;
@@ -77,7 +83,7 @@ void Runtime::Frame() {
         ts.inFixed = true;
         w.RunFixedUpdate();
         float dt = static_cast<float>(ts.fixedDelta);
-        EachSystem([dt](System& s) { s.FixedStep(dt); });
+        EachSystem("FixedStep", [dt](System& s) { s.FixedStep(dt); });
         ts.inFixed = false;
     }
     if (accumulator_ < 0) accumulator_ = 0;
@@ -89,10 +95,10 @@ void Runtime::Frame() {
     MessageDispatcher::Tick();
     w.RunDelayedDestroys();
     w.RunLateUpdate();
-    EachSystem([](System& s) { s.LateFrame(); });
-    EachSystem([](System& s) { s.Render(); });
+    EachSystem("LateFrame", [](System& s) { s.LateFrame(); });
+    EachSystem("Render", [](System& s) { s.Render(); });
     w.RunEndOfFrameRoutines();
-    EachSystem([](System& s) { s.EndFrame(); });
+    EachSystem("EndFrame", [](System& s) { s.EndFrame(); });
     w.FlushDestroys();
 }
 
@@ -115,7 +121,7 @@ void Runtime::AdvanceSeconds(double seconds) {
 void Runtime::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
-    EachSystem([paused](System& s) { s.OnPause(paused); });
+    EachSystem("OnPause", [paused](System& s) { s.OnPause(paused); });
     world_->BroadcastPause(paused);
 }
 

@@ -69,15 +69,18 @@ void World::OnAttached(Component* c) {
 void World::Refresh(Component* c) {
     if (loadDepth_ > 0 || c->destroyed_) return;
     GameObject* go = c->gameObject_;
+    // A callback may destroy this very component or its object at once; hold their lives to see it.
+    auto life = c->life();
+    auto goLife = go->life();
     bool active = go->activeInHierarchy();
     if (active && !c->awoken_) {
         c->awoken_ = true;
         Guarded("Awake", [&] {
             c->EngineAwake();
-            c->DispatchAwake();
+            if (life->alive) c->DispatchAwake();
         });
     }
-    if (c->destroyed_ || !IsAlive(go)) return;
+    if (!life->alive || !goLife->alive || c->destroyed_) return;
     bool run = go->activeInHierarchy() && c->enabledSelf() && c->awoken_;
     if (run == c->running_) return;
     c->running_ = run;
@@ -87,7 +90,8 @@ void World::Refresh(Component* c) {
             c->DispatchEnable();
         });
     } else {
-        if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutinesOf(b);
+        // Routines belong to the object's activity: disabling the behaviour alone leaves them running.
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !go->activeInHierarchy()) StopRoutinesOf(b);
         Guarded("OnDisable", [&] {
             c->DispatchDisable();
             c->EngineActivate(false);
@@ -97,13 +101,18 @@ void World::Refresh(Component* c) {
 
 void World::RefreshTree(GameObject* go) {
     if (loadDepth_ > 0) return;
-    std::vector<Component*> comps;
-    for (auto& c : go->components_) comps.push_back(c.get());
-    for (Component* c : comps)
-        if (IsAlive(c)) Refresh(c);
-    std::vector<Transform*> kids = go->transform_->children_;
-    for (Transform* k : kids)
-        if (IsAlive(k) && k->parent_ == go->transform_) RefreshTree(k->gameObject());
+    // Refs, not pointers: a callback may destroy any of these at once.
+    std::vector<Ref<Component>> comps(go->components_.size());
+    for (std::size_t i = 0; i < comps.size(); ++i) comps[i] = go->components_[i].get();
+    Ref<GameObject> self = go;
+    for (auto& c : comps)
+        if (c) Refresh(c.get());
+    if (!self) return;
+    std::vector<Ref<Transform>> kids(go->transform_->children_.begin(), go->transform_->children_.end());
+    for (auto& k : kids) {
+        if (!self) return;
+        if (k && k->parent_ == go->transform_) RefreshTree(k->gameObject());
+    }
 }
 
 // --- destruction ------------------------------------------------------------------------------
@@ -301,7 +310,7 @@ void World::FlushDestroys() {
 }
 
 void World::CompactRegistry() {
-    if (!registryDirty_) return;
+    if (!registryDirty_ || iterating_ > 0) return;
     std::erase(behaviours_, nullptr);
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
     registryDirty_ = false;
@@ -416,6 +425,13 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 
 template <class F>
 void World::ForEachBehaviour(F&& fn) {
+    // While a phase walks the registry by index, compacting it would shift behaviours past the walk
+    // (a scene load inside Update does that); freed entries stay null until the end of the frame.
+    ++iterating_;
+    struct Done {
+        int& depth;
+        ~Done() { --depth; }
+    } done{iterating_};
     std::size_t n = behaviours_.size();
     for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
         Behaviour* b = behaviours_[i];

@@ -38,6 +38,7 @@ CoroutineHandle World::StartRoutine(Behaviour* owner, Coroutine routine) {
         return CoroutineHandle(state);
     }
     state->handle.promise().owner = owner;
+    state->handle.promise().state = state;
     state->owner = owner;
     routines_.push_back(state);
     ResumeRoutine(state);
@@ -56,9 +57,22 @@ void World::ResumeRoutine(const std::shared_ptr<detail::RoutineState>& s) {
         Guarded("Coroutine", [&] { std::rethrow_exception(error); });
     }
     if (s->handle.done() || s->stopRequested) {
+        bool finished = s->handle.done();
         s->running = false;
         s->handle.destroy();
         s->handle = nullptr;
+        // Whoever awaited this routine goes on in the same frame, as if the two were one routine.
+        if (finished) {
+            auto waiters = std::move(s->waiters);
+            s->waiters.clear();
+            for (auto& weak : waiters) {
+                auto w = weak.lock();
+                if (!w || !w->running || w->resuming || !w->handle) continue;
+                Behaviour* owner = w->owner.get();
+                if (!owner || !owner->gameObject()->activeInHierarchy()) continue;
+                ResumeRoutine(w);
+            }
+        }
     }
 }
 

@@ -25,13 +25,18 @@ bool Coroutine::Awaiter::await_suspend(Coroutine::Handle h) {
     Behaviour* owner = h.promise().owner;
     if (!owner) return false;
     started = owner->StartCoroutine(std::move(routine));
+    // A routine that ended within its first step costs the awaiter no frame.
+    if (!started.running()) return false;
+    started.state()->waiters.push_back(h.promise().state);
+    // Should the awaited routine be stopped rather than end, the awaiter notices on its next check.
     auto state = started.state();
-    detail::SetWait(h, Wait::Kind::Until, 0, [state] { return !state || !state->running; });
+    detail::SetWait(h, Wait::Kind::Until, 0, [state] { return !state->running; });
     return true;
 }
 
 void CoroutineHandle::await_suspend(Coroutine::Handle h) {
     auto state = state_;
+    state->waiters.push_back(h.promise().state);
     detail::SetWait(h, Wait::Kind::Until, 0, [state] { return !state->running; });
 }
 

@@ -34,7 +34,10 @@ float Time::fixedTime() { return static_cast<float>(TimeNow().fixedTime); }
 float Time::timeScale() { return static_cast<float>(TimeNow().timeScale); }
 void Time::SetTimeScale(float scale) { TimeNow().timeScale = std::max(0.f, scale); }
 float Time::maximumDeltaTime() { return static_cast<float>(TimeNow().maximumDelta); }
-double Time::realtimeSinceStartup() { return TimeNow().realtime; }
+double Time::realtimeSinceStartup() {
+    auto& s = TimeNow();
+    return s.clock ? s.clock->Now() - s.clockStart : s.realtime;
+}
 std::int64_t Time::frameCount() { return TimeNow().frameCount; }
 bool Time::inFixedTimeStep() { return TimeNow().inFixed; }
 

@@ -1,18 +1,63 @@
 #pragma once
+#include <atomic>
+#include <exception>
 #include <string>
 #include <string_view>
 
 namespace Common {
 
-// The framework's logger: console and the general log file.
+class FileLogRecorder;
+
+// The framework's logger. Every report goes to the engine console at its level and, as one line, to the
+// general log file "Brelvok.log" (made, after the previous run's file was kept as "Brelvok-prev.log",
+// when the logger is first used). A message whose data pointer is null is written as "null".
+// Safe to call from any thread; the first use must come from the main thread.
 class CLogger {
-public:
+  public:
+    // Release-build switches (Init turns the first two off outside debug builds).
+    static inline std::atomic<bool> enableLog{true};
+    static inline std::atomic<bool> enableWarnLog{true};
+    static inline std::atomic<bool> enableErrorLog{true};
+    static inline std::atomic<bool> enableDebug{true};
+
     static void Log(std::string_view msg, std::string_view color = {});
+    // Like Log, whatever enableLog says. A colour that is not blank wraps the console text in
+    // <color=...> tags; the file line never carries them.
     static void ForceLog(std::string_view msg, std::string_view color = {});
     static void LogWarn(std::string_view msg);
     static void LogError(std::string_view msg);
+    // Reports at warning level, despite its name.
     static void LogError_Debug(std::string_view msg);
     static void Log_Debug(std::string_view msg, std::string_view color = {});
+    // The exception's message and, on the next line, its type.
+    static void LogException(const std::exception& e);
+    // An INFO line "key[elapsedMs=N]" in the time file (N counts from Init; 0 before it).
+    static void LogTimeStamp(std::string_view key);
+    // An INFO line in the resource file.
+    static void LogResource(std::string_view msg);
+
+    // The upload address; it starts as the setting "log.upload_url" (empty: no uploads).
+    static void SetWebLogUrl(std::string url);
+    static std::string webLogUrl();
+
+    // Once: release builds drop info and warning reports; console errors from any thread and exceptions
+    // that escape engine callbacks are written to the general file (each once).
+    static void Init();
+    static bool isInit();
+    static bool isDebugBuild();
+
+    // Form posts of the log files to the upload address, fire and forget, 10-second time-out.
+    static void SendGeneralLogToWeb();
+    static void SendTimeLogToWeb();
+    static void SendResourceLogToWeb();
+
+    static FileLogRecorder& generalRecorder();
+    static FileLogRecorder& timeRecorder();
+    static FileLogRecorder& resRecorder();
+
+    // Back to the state before first use: hooks removed, files closed, switches on. For tests and for a
+    // restarted runtime.
+    static void Reset();
 };
 
 }  // namespace Common

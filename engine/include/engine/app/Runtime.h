@@ -1,9 +1,11 @@
 #pragma once
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/Barrier.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
 
@@ -42,6 +44,8 @@ public:
 
     static Runtime& Current();
     static bool HasCurrent();
+    // Counts the runtimes made in this process (1 for the first); each one is a fresh run of the game.
+    static std::uint64_t generation();
 
     World& world() { return *world_; }
     ManualClock* manualClock() { return manual_; }
@@ -77,10 +81,11 @@ public:
     void AddSystem(std::unique_ptr<System> s);
 
 private:
+    // Module phases sit behind the exception barrier too: a failing module costs its phase, not the frame.
     template <class F>
-    void EachSystem(F&& f) {
+    void EachSystem(const char* phase, F&& f) {
         auto snapshot = order_;
-        for (System* s : snapshot) f(*s);
+        for (System* s : snapshot) Guarded(phase, [&] { f(*s); });
     }
     std::unique_ptr<Clock> clock_;
     ManualClock* manual_ = nullptr;

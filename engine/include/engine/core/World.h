@@ -125,6 +125,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Delayed> delayedDestroys_;
     int loadDepth_ = 0;
+    int iterating_ = 0;  // phases walking the behaviour registry right now
     bool clearing_ = false;
 };
 

@@ -11,6 +11,9 @@
 namespace engine {
 
 class Behaviour;
+namespace detail {
+struct RoutineState;
+}
 
 // What a suspended routine waits for.
 struct Wait {
@@ -29,6 +32,7 @@ public:
         Wait wait;
         std::exception_ptr error;
         Behaviour* owner = nullptr;
+        std::weak_ptr<detail::RoutineState> state;  // the started routine this frame belongs to
         Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -63,6 +67,8 @@ struct RoutineState {
     bool running = true;
     bool resuming = false;
     bool stopRequested = false;
+    // Routines suspended in `co_await` on this one; they go on as soon as it ends.
+    std::vector<std::weak_ptr<RoutineState>> waiters;
     ~RoutineState();
 };
 }  // namespace detail

@@ -40,6 +40,7 @@ public:
     static float timeScale();
     static void SetTimeScale(float scale);
     static float maximumDeltaTime();
+    // Real seconds since the runtime started, read from the clock at the call (not frozen per frame).
     static double realtimeSinceStartup();
     static std::int64_t frameCount();
     static bool inFixedTimeStep();
@@ -52,6 +53,9 @@ struct TimeState {
     double realtime = 0;
     std::int64_t frameCount = 0;
     bool inFixed = false;
+    // The running clock, read live for realtimeSinceStartup; null outside a runtime.
+    Clock* clock = nullptr;
+    double clockStart = 0;
 };
 TimeState& TimeNow();
 }  // namespace detail

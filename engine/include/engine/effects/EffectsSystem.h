@@ -1,0 +1,45 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/app/Runtime.h"
+#include "engine/core/Object.h"
+#include "engine/effects/FloatingText.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/effects/Tween.h"
+
+namespace engine {
+
+// The effects module: after LateUpdate it advances tweens, then particle systems, then floating
+// texts, all in scaled time. Drawers read what is on show through the visitors, in hierarchy order.
+class EffectsSystem final : public System {
+public:
+    void LateFrame() override;
+
+    // What particles fall under at gravityModifier 1 (the physics world's default).
+    Vector2 gravity{0, -9.81f};
+
+    // Running systems that have particles to show, in hierarchy order.
+    void ForEachParticleSystem(const std::function<void(const ParticleSystem&)>& visit) const;
+    void VisitParticles(const std::function<void(const ParticleSystem&, const Particle&)>& visit) const;
+    // Floating texts on active objects, in hierarchy order.
+    void ForEachFloatingText(const std::function<void(const FloatingText&)>& visit) const;
+
+    int activeTweenCount() const;
+
+    // Component and tween hooks.
+    void Register(ParticleSystem* ps);
+    void Unregister(ParticleSystem* ps);
+    void Register(FloatingText* text);
+    void Unregister(FloatingText* text);
+    void AddTween(std::shared_ptr<detail::TweenState> tween);
+
+private:
+    void StepTweens();
+    std::vector<Ref<ParticleSystem>> particleSystems_;
+    std::vector<Ref<FloatingText>> texts_;
+    std::vector<std::shared_ptr<detail::TweenState>> tweens_;
+};
+
+}  // namespace engine

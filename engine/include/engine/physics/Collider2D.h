@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/math/Vector.h"
+
+class b2Body;
+class b2Fixture;
+
+namespace engine {
+
+class Rigidbody2D;
+class Physics2DSystem;
+class ShapeSink;
+
+// Base of the 2D collider shapes. A collider joins the body of the nearest Rigidbody2D on its object or
+// an ancestor; with none it gets a static body of its own at its transform. The transform's lossy scale
+// applies. A trigger collider reports OnTriggerEnter2D/Exit2D to the behaviours of both objects.
+class Collider2D : public Behaviour {
+public:
+    Collider2D() = default;
+    Collider2D(const Collider2D& o);
+    ~Collider2D() override;
+
+    bool isTrigger() const { return isTrigger_; }
+    void SetIsTrigger(bool on);
+    Vector2 offset() const { return offset_; }
+    void SetOffset(Vector2 offset);
+    float density() const { return density_; }
+    void SetDensity(float density);
+    float friction() const { return friction_; }
+    void SetFriction(float friction);
+    float bounciness() const { return bounciness_; }
+    void SetBounciness(float bounciness);
+
+    // The body this collider moves with, or null for a collider on its own static body.
+    Rigidbody2D* attachedRigidbody() const { return rigidbody_; }
+    // How many Box2D shapes it was split into (0 while out of the simulation or when its outline is
+    // unusable).
+    std::size_t shapeCount() const { return fixtures_.size(); }
+
+protected:
+    // Describes the shapes in this collider's local space (offset included, scale not yet applied).
+    virtual void BuildShapes(ShapeSink& sink) const = 0;
+    // Derived classes call this when a setting that shapes the collider changes.
+    void Rebuild();
+
+    void EngineActivate(bool running) override;
+    void EngineDestroy() override;
+
+private:
+    friend class Physics2DSystem;
+    friend class Rigidbody2D;
+    friend class ShapeSink;
+    bool WantsShapes() const;
+    void Attach();
+    // Leaves the simulation. The trigger pairs it was in are closed and their owed exits returned, for
+    // the caller to deliver once the Box2D side is consistent again.
+    [[nodiscard]] std::vector<std::function<void()>> Detach();
+    // Moves the shapes to another body (a Rigidbody2D appeared above it) without closing its pairs.
+    void Reattach();
+    void CreateFixtures();
+    void DestroyFixtures();
+
+    bool isTrigger_ = false;
+    Vector2 offset_{};
+    float density_ = 1;
+    float friction_ = 0.4f;
+    float bounciness_ = 0;
+
+    Physics2DSystem* system_ = nullptr;
+    b2Body* body_ = nullptr;  // the body its shapes are on
+    bool ownBody_ = false;    // a static body of its own
+    Rigidbody2D* rigidbody_ = nullptr;
+    std::vector<b2Fixture*> fixtures_;
+    std::size_t staticIndex_ = 0;
+    std::uint64_t poseKey_ = 0;            // transform chain up to the body's object when it was shaped
+    Vector3 scale_{1, 1, 1};               // lossy scale when it was shaped
+    std::vector<std::uint64_t> touching_;  // ids of the colliders it shares a trigger pair with
+    bool attached_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/app/Runtime.h"
+#include "engine/core/Object.h"
+#include "engine/math/Vector.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+class b2Contact;
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+
+// The 2D physics module over Box2D. Each fixed step, after every FixedUpdate: transforms that moved
+// are pushed into their bodies, the world steps, moved bodies are written back to their transforms,
+// then the trigger enters and exits recorded during the step are dispatched. Nothing reaches game code
+// from inside the Box2D step, so callbacks may create, move, disable and destroy bodies freely.
+class Physics2DSystem final : public System {
+public:
+    Physics2DSystem();
+    ~Physics2DSystem() override;
+
+    void FixedStep(float dt) override;
+    int order() const override { return -100; }  // before any other module's fixed work
+
+    Vector2 gravity() const;
+    void SetGravity(Vector2 g);
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    // Colliders with a shape containing the point, triggers included, on layers in `layerMask`;
+    // in the order the colliders were made.
+    std::vector<Collider2D*> OverlapPointAll(Vector2 point, int layerMask = ~0);
+    Collider2D* OverlapPoint(Vector2 point, int layerMask = ~0);
+    // Pushes every moved transform into its body now (queries do this themselves).
+    void SyncTransforms();
+
+    std::size_t bodyCount() const { return bodies_.size() + statics_.size(); }
+    std::size_t touchingTriggerPairs() const { return pairs_.size(); }
+
+private:
+    friend class Collider2D;
+    friend class Rigidbody2D;
+    class Listener;
+    struct PairKey {
+        std::uint64_t lo, hi;
+        bool operator==(const PairKey&) const = default;
+    };
+    struct PairHash {
+        std::size_t operator()(const PairKey& k) const noexcept {
+            return static_cast<std::size_t>(k.lo * 0x9E3779B97F4A7C15ull ^ (k.hi + 0x632BE59BD9B4E019ull));
+        }
+    };
+    struct Pair {
+        Ref<Collider2D> trigger;  // the side that is a trigger (the first one when both are)
+        Ref<Collider2D> other;
+        int contacts = 0;  // Box2D contacts between their shapes that touch
+        // Each side that heard the enter is owed the exit, and only such a side.
+        bool triggerHeard = false, otherHeard = false;
+    };
+    struct Event {
+        PairKey key;
+        bool enter;
+        Ref<Collider2D> trigger, other;
+        bool toTrigger = true, toOther = true;  // exits: the sides that heard the enter
+        bool done = false;
+    };
+    static PairKey KeyOf(const Collider2D& a, const Collider2D& b);
+
+    // Called by the listener inside the step, and by Box2D when shapes are removed outside it.
+    void OnContactBegin(b2Contact* contact);
+    void OnContactEnd(b2Contact* contact);
+    void ErasePair(const PairKey& key, Pair& pair);
+    void SweepEmptyPairs(std::vector<PairKey>& keys);
+    void DispatchEvents();
+    void Deliver(Collider2D& self, Collider2D& other, bool enter, const PairKey* enterKey, bool triggerSide);
+    bool EnterStillValid(const PairKey& key) const;
+    // Closes every trigger pair of a collider that is leaving the simulation, and returns the exits it
+    // owes (each delivers one), so the caller can deliver them once its own state is consistent.
+    std::vector<std::function<void()>> TakeExits(Collider2D& c);
+    void DeliverExit(const Ref<Collider2D>& trigger, const Ref<Collider2D>& other, bool toTrigger,
+                     bool toOther);
+    void QueueExit(const PairKey& key, const Pair& pair);
+    // Wakes the bodies this collider touches through trigger pairs, so the next step re-tests them.
+    void WakeTouching(const Collider2D& c);
+
+    // Box2D refuses changes while it steps; these run now or right after the step.
+    void Unlocked(std::function<void()> fn);
+    bool locked() const;
+    void DestroyFixture(b2Fixture* f);
+    void DestroyBody(b2Body* b);
+
+    void AddBody(Rigidbody2D* rb);
+    void RemoveBody(Rigidbody2D* rb);
+    void AddStatic(Collider2D* c);
+    void RemoveStatic(Collider2D* c);
+    void PushPoses();
+    void PullPoses();
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> statics_;
+    std::unordered_map<PairKey, Pair, PairHash> pairs_;
+    std::vector<PairKey>
+        emptyPairs_;  // pairs left without contacts by a rebuild, checked after the next step
+    std::vector<Event> events_;
+    bool dispatching_ = false;
+    bool rebuilding_ = false;
+    std::vector<std::function<void()>> deferred_;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/effects/EffectsSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Barrier.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+void EffectsSystem::LateFrame() {
+    StepTweens();
+
+    float dt = Time::deltaTime();
+    std::erase_if(particleSystems_, [](const Ref<ParticleSystem>& r) { return !r; });
+    for (std::size_t i = 0; i < particleSystems_.size(); ++i) {
+        ParticleSystem* ps = particleSystems_[i].get();
+        if (ps && ps->isRunning() && ps->IsAlive()) ps->Step(dt, gravity);
+    }
+
+    std::erase_if(texts_, [](const Ref<FloatingText>& r) { return !r; });
+    auto texts = texts_;
+    for (auto& r : texts)
+        if (FloatingText* t = r.get(); t && t->isRunning()) t->Step(dt);
+}
+
+void EffectsSystem::StepTweens() {
+    double now = Time::timeAsDouble();
+    // Callbacks may start new tweens; those wait for the next frame.
+    auto snapshot = tweens_;
+    for (auto& s : snapshot) {
+        if (!s->alive) continue;
+        Transform* t = s->target.get();
+        if (!t || t->IsDestroyPending()) {
+            s->alive = false;
+            s->onComplete = nullptr;
+            continue;
+        }
+        double elapsed = now - s->startTime;
+        if (elapsed <= 0) continue;
+        float k = s->seconds > 0 ? static_cast<float>(elapsed / s->seconds) : 1.f;
+        if (k < 1) {
+            float e = Tween::Evaluate(s->ease, k);
+            t->SetPosition(s->from + (s->to - s->from) * e);
+            continue;
+        }
+        t->SetPosition(s->to);
+        s->alive = false;
+        auto done = std::move(s->onComplete);
+        s->onComplete = nullptr;
+        if (done) Guarded("Tween.OnComplete", done);
+    }
+    std::erase_if(tweens_, [](const auto& s) { return !s->alive; });
+}
+
+int EffectsSystem::activeTweenCount() const {
+    return static_cast<int>(
+        std::count_if(tweens_.begin(), tweens_.end(), [](const auto& s) { return s->alive && s->target; }));
+}
+
+void EffectsSystem::ForEachParticleSystem(const std::function<void(const ParticleSystem&)>& visit) const {
+    if (particleSystems_.empty() || !World::HasCurrent()) return;
+    World::Current().Walk(false, [&](GameObject* go) {
+        for (ParticleSystem* ps : go->GetComponents<ParticleSystem>())
+            if (ps->isRunning() && ps->particleCount() > 0) visit(*ps);
+        return true;
+    });
+}
+
+void EffectsSystem::VisitParticles(
+    const std::function<void(const ParticleSystem&, const Particle&)>& visit) const {
+    ForEachParticleSystem([&](const ParticleSystem& ps) {
+        for (const Particle& p : ps.particles()) visit(ps, p);
+    });
+}
+
+void EffectsSystem::ForEachFloatingText(const std::function<void(const FloatingText&)>& visit) const {
+    if (texts_.empty() || !World::HasCurrent()) return;
+    World::Current().Walk(false, [&](GameObject* go) {
+        for (FloatingText* t : go->GetComponents<FloatingText>())
+            if (t->isRunning()) visit(*t);
+        return true;
+    });
+}
+
+void EffectsSystem::Register(ParticleSystem* ps) { particleSystems_.emplace_back(ps); }
+void EffectsSystem::Unregister(ParticleSystem* ps) {
+    std::erase_if(particleSystems_, [ps](const Ref<ParticleSystem>& r) { return !r || r.get() == ps; });
+}
+void EffectsSystem::Register(FloatingText* text) { texts_.emplace_back(text); }
+void EffectsSystem::Unregister(FloatingText* text) {
+    std::erase_if(texts_, [text](const Ref<FloatingText>& r) { return !r || r.get() == text; });
+}
+void EffectsSystem::AddTween(std::shared_ptr<detail::TweenState> tween) { tweens_.push_back(std::move(tween)); }
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+#include "engine/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <mutex>
+
+#include "engine/core/Barrier.h"
+#include "engine/thread/MainThread.h"
+
+namespace engine {
+namespace {
+
+void EnsureCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+        s.remove_suffix(1);
+    return s;
+}
+
+}  // namespace
+
+namespace detail {
+// Everything one easy handle points into; it never moves once set up.
+struct Exchange {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    std::string body;
+    std::string statusLine;
+    HttpResponse response;
+
+    Exchange() = default;
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+    ~Exchange() {
+        if (easy) curl_easy_cleanup(easy);
+        curl_slist_free_all(headers);
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
+        static_cast<Exchange*>(self)->response.body.append(data, size * count);
+        return size * count;
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
+        auto* x = static_cast<Exchange*>(self);
+        std::string_view line = Trim(std::string_view(data, size * count));
+        if (line.starts_with("HTTP/")) {
+            // A new reply starts (after a redirect or an interim 1xx): only the final one's headers count.
+            x->statusLine.assign(line);
+            x->response.headers.clear();
+        } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
+            x->response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                             std::string(Trim(line.substr(colon + 1))));
+        }
+        return size * count;
+    }
+
+    bool Setup(const HttpRequest& r) {
+        EnsureCurl();
+        easy = curl_easy_init();
+        if (!easy) {
+            Fail(HttpResult::ConnectionError, "the HTTP client could not start a transfer");
+            return false;
+        }
+        curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // Peers are always verified; there is deliberately no switch to turn this off.
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        if (r.timeoutSeconds > 0)
+            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+                             std::max(1L, static_cast<long>(r.timeoutSeconds * 1000.0)));
+
+        body = r.body;
+        if (r.method == "GET") {
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        } else if (r.method == "HEAD") {
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        } else {
+            if (r.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+            if (r.method == "POST" || !body.empty()) {
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+            }
+        }
+        for (const auto& [name, value] : r.headers)
+            headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        // No "Expect: 100-continue" round trip before larger bodies.
+        headers = curl_slist_append(headers, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        return true;
+    }
+
+    void Fail(HttpResult kind, std::string text) {
+        response.result = kind;
+        response.error = std::move(text);
+    }
+
+    void Conclude(CURLcode code) {
+        long status = 0;
+        if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        response.statusCode = status;
+        if (code == CURLE_OK) {
+            if (status >= 400) {
+                Fail(HttpResult::ProtocolError,
+                     statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine);
+            } else {
+                response.result = HttpResult::Success;
+                response.error.clear();
+            }
+            return;
+        }
+        std::string text = curl_easy_strerror(code);
+        if (errorText[0] != '\0') text += ": " + std::string(Trim(errorText));
+        bool dataFault = code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_WRITE_ERROR ||
+                         code == CURLE_FILESIZE_EXCEEDED;
+        Fail(dataFault ? HttpResult::DataProcessingError : HttpResult::ConnectionError, std::move(text));
+    }
+};
+}  // namespace detail
+
+using detail::Exchange;
+
+struct HttpClient::Transfer {
+    std::unique_ptr<Exchange> exchange;
+    std::shared_ptr<HttpOperation> op;
+    Callback onDone;
+};
+
+void HttpOperation::Abort() {
+    if (aborted_ || isDone()) return;
+    aborted_ = true;
+    if (client_) client_->Abort(this);
+    client_ = nullptr;
+}
+
+HttpClient::HttpClient() {
+    EnsureCurl();
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    for (auto& t : transfers_) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->exchange->easy);
+        t->op->client_ = nullptr;
+    }
+    for (auto& t : failedToStart_) t->op->client_ = nullptr;
+    transfers_.clear();
+    failedToStart_.clear();
+    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request, Callback onDone) {
+    auto op = std::make_shared<HttpOperation>();
+    op->client_ = this;
+    if (!MainThread::IsMainThread()) {
+        MainThread::Post([this, op, r = std::move(request), cb = std::move(onDone)]() mutable {
+            Start(op, std::move(r), std::move(cb));
+        });
+        return op;
+    }
+    Start(op, std::move(request), std::move(onDone));
+    return op;
+}
+
+void HttpClient::Start(const std::shared_ptr<HttpOperation>& op, HttpRequest request, Callback onDone) {
+    if (op->aborted_) return;
+    auto t = std::make_unique<Transfer>();
+    t->exchange = std::make_unique<Exchange>();
+    t->op = op;
+    t->onDone = std::move(onDone);
+    if (!multi_) {
+        t->exchange->Fail(HttpResult::ConnectionError, "the HTTP client could not start");
+        failedToStart_.push_back(std::move(t));
+        return;
+    }
+    if (!t->exchange->Setup(request)) {
+        failedToStart_.push_back(std::move(t));
+        return;
+    }
+    CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_), t->exchange->easy);
+    if (added != CURLM_OK) {
+        t->exchange->Fail(HttpResult::ConnectionError, curl_multi_strerror(added));
+        failedToStart_.push_back(std::move(t));
+        return;
+    }
+    transfers_.push_back(std::move(t));
+}
+
+void HttpClient::Abort(HttpOperation* op) {
+    auto match = [op](const std::unique_ptr<Transfer>& t) { return t->op.get() == op; };
+    auto it = std::find_if(transfers_.begin(), transfers_.end(), match);
+    if (it != transfers_.end()) {
+        curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->exchange->easy);
+        transfers_.erase(it);
+    }
+    std::erase_if(failedToStart_, match);
+}
+
+void HttpClient::BeginFrame() {
+    std::vector<std::unique_ptr<Transfer>> done = std::move(failedToStart_);
+    failedToStart_.clear();
+    if (multi_ && !transfers_.empty()) {
+        auto* multi = static_cast<CURLM*>(multi_);
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE) continue;
+            CURL* easy = msg->easy_handle;
+            CURLcode code = msg->data.result;
+            auto it = std::find_if(
+                transfers_.begin(), transfers_.end(),
+                [easy](const std::unique_ptr<Transfer>& t) { return t->exchange->easy == easy; });
+            if (it == transfers_.end()) continue;
+            (*it)->exchange->Conclude(code);
+            curl_multi_remove_handle(multi, easy);
+            done.push_back(std::move(*it));
+            transfers_.erase(it);
+        }
+    }
+    Finish(done);
+}
+
+void HttpClient::Finish(std::vector<std::unique_ptr<Transfer>>& done) {
+    for (auto& t : done) {
+        HttpOperation& op = *t->op;
+        if (op.aborted_) continue;  // aborted by an earlier callback of this batch
+        op.response_ = std::move(t->exchange->response);
+        op.client_ = nullptr;
+        if (t->onDone) Guarded("HttpClient completion", [&] { t->onDone(op.response_); });
+        op.Complete();
+    }
+}
+
+HttpResponse HttpClient::SendBlocking(const HttpRequest& request) {
+    Exchange x;
+    if (x.Setup(request)) x.Conclude(curl_easy_perform(x.easy));
+    return std::move(x.response);
+}
+
+}  // namespace engine

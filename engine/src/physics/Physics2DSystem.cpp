@@ -1,0 +1,423 @@
+#include "engine/physics/Physics2DSystem.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "engine/app/Application.h"
+#include "engine/core/Barrier.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Physics2D.h"
+#include "physics/PoseKey.h"
+
+namespace engine {
+
+class Physics2DSystem::Listener final : public b2ContactListener {
+  public:
+    explicit Listener(Physics2DSystem& s) : s_(s) {}
+    void BeginContact(b2Contact* c) override { s_.OnContactBegin(c); }
+    void EndContact(b2Contact* c) override { s_.OnContactEnd(c); }
+
+  private:
+    Physics2DSystem& s_;
+};
+
+namespace {
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+}  // namespace
+
+Physics2DSystem::Physics2DSystem()
+    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    world_->SetContactListener(listener_.get());
+}
+
+Physics2DSystem::~Physics2DSystem() {
+    // Components normally leave first (the runtime frees the scene before its modules); any still here
+    // must not keep pointers into the world that goes now.
+    for (Rigidbody2D* rb : bodies_) {
+        for (Collider2D* c : rb->colliders_) {
+            c->fixtures_.clear();
+            c->body_ = nullptr;
+            c->rigidbody_ = nullptr;
+            c->attached_ = false;
+        }
+        rb->colliders_.clear();
+        rb->body_ = nullptr;
+    }
+    for (Collider2D* c : statics_) {
+        c->fixtures_.clear();
+        c->body_ = nullptr;
+        c->ownBody_ = false;
+        c->attached_ = false;
+    }
+    world_->SetContactListener(nullptr);
+}
+
+Vector2 Physics2DSystem::gravity() const { return physics::FromB2(world_->GetGravity()); }
+
+void Physics2DSystem::SetGravity(Vector2 g) {
+    world_->SetGravity(physics::ToB2(g));
+    // Resting bodies would otherwise ignore the change until something touched them.
+    for (Rigidbody2D* rb : bodies_) rb->body_->SetAwake(true);
+}
+
+bool Physics2DSystem::locked() const { return world_->IsLocked(); }
+
+void Physics2DSystem::Unlocked(std::function<void()> fn) {
+    if (locked())
+        deferred_.push_back(std::move(fn));
+    else
+        fn();
+}
+
+void Physics2DSystem::DestroyFixture(b2Fixture* f) {
+    if (!locked()) {
+        f->GetBody()->DestroyFixture(f);
+        return;
+    }
+    f->GetUserData().pointer = 0;  // the listener ignores it for the rest of the step
+    deferred_.push_back([f] { f->GetBody()->DestroyFixture(f); });
+}
+
+void Physics2DSystem::DestroyBody(b2Body* b) {
+    if (!locked()) {
+        world_->DestroyBody(b);
+        return;
+    }
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->GetUserData().pointer = 0;
+    deferred_.push_back([this, b] { world_->DestroyBody(b); });
+}
+
+void Physics2DSystem::AddBody(Rigidbody2D* rb) {
+    rb->index_ = bodies_.size();
+    bodies_.push_back(rb);
+}
+
+void Physics2DSystem::RemoveBody(Rigidbody2D* rb) {
+    std::size_t i = rb->index_;
+    if (i >= bodies_.size() || bodies_[i] != rb) return;
+    bodies_[i] = bodies_.back();
+    bodies_[i]->index_ = i;
+    bodies_.pop_back();
+}
+
+void Physics2DSystem::AddStatic(Collider2D* c) {
+    c->staticIndex_ = statics_.size();
+    statics_.push_back(c);
+}
+
+void Physics2DSystem::RemoveStatic(Collider2D* c) {
+    std::size_t i = c->staticIndex_;
+    if (i >= statics_.size() || statics_[i] != c) return;
+    statics_[i] = statics_.back();
+    statics_[i]->staticIndex_ = i;
+    statics_.pop_back();
+}
+
+// --- poses ------------------------------------------------------------------------------------
+
+void Physics2DSystem::PushPoses() {
+    // Bodies whose transform chain changed since the last write are teleported there; velocity stays.
+    // Indexed loops: a rebuild below may not add bodies, but stays safe if it ever does.
+    for (std::size_t i = 0; i < bodies_.size(); ++i) {
+        Rigidbody2D* rb = bodies_[i];
+        Transform* t = rb->transform();
+        std::uint64_t key = physics::PoseKey(t);
+        bool moved = key != rb->poseKey_;
+        if (moved) {
+            rb->poseKey_ = key;
+            Vector3 p = t->position();
+            float a = t->angle() * Mathf::Deg2Rad;
+            rb->body_->SetTransform({p.x, p.y}, a);
+            if (rb->bodyType_ != RigidbodyType2D::Static) rb->body_->SetAwake(true);
+            rb->lastPosition_ = {p.x, p.y};
+            rb->lastAngle_ = a;
+        }
+        if (!moved && !rb->childColliders_) continue;
+        auto cols = rb->colliders_;
+        for (Collider2D* c : cols) {
+            Transform* ct = c->transform();
+            bool reshape = false;
+            if (ct != t) reshape = physics::PoseKey(ct, t) != c->poseKey_;
+            if (moved && !reshape) reshape = !(ct->lossyScale() == c->scale_);
+            if (reshape) c->Rebuild();
+        }
+        if (moved)
+            for (Collider2D* c : rb->colliders_) WakeTouching(*c);
+    }
+    for (std::size_t i = 0; i < statics_.size(); ++i) {
+        Collider2D* c = statics_[i];
+        Transform* t = c->transform();
+        std::uint64_t key = physics::PoseKey(t);
+        if (key == c->poseKey_) continue;
+        Vector3 p = t->position();
+        c->body_->SetTransform({p.x, p.y}, t->angle() * Mathf::Deg2Rad);
+        if (!(t->lossyScale() == c->scale_)) c->Rebuild();
+        c->poseKey_ = key;
+        WakeTouching(*c);
+    }
+}
+
+void Physics2DSystem::PullPoses() {
+    for (Rigidbody2D* rb : bodies_) {
+        if (rb->bodyType_ == RigidbodyType2D::Static) continue;
+        const b2Transform& xf = rb->body_->GetTransform();
+        Vector2 p{xf.p.x, xf.p.y};
+        float a = rb->body_->GetAngle();
+        if (p == rb->lastPosition_ && a == rb->lastAngle_) continue;
+        Transform* t = rb->transform();
+        t->SetPosition({p.x, p.y, t->position().z});
+        if (a != rb->lastAngle_) t->SetAngle(a * Mathf::Rad2Deg);
+        rb->lastPosition_ = p;
+        rb->lastAngle_ = a;
+        rb->poseKey_ = physics::PoseKey(t);
+    }
+}
+
+void Physics2DSystem::SyncTransforms() {
+    if (locked()) return;
+    PushPoses();
+}
+
+// --- the step ---------------------------------------------------------------------------------
+
+void Physics2DSystem::FixedStep(float dt) {
+    PushPoses();
+    // Pairs a rebuild left without contacts get this step to find them again.
+    std::vector<PairKey> sweep = std::move(emptyPairs_);
+    emptyPairs_.clear();
+    world_->Step(dt, velocityIterations, positionIterations);
+    auto deferred = std::move(deferred_);
+    deferred_.clear();
+    for (auto& fn : deferred) Guarded("Physics2D", fn);
+    SweepEmptyPairs(sweep);
+    PullPoses();
+    DispatchEvents();
+}
+
+// --- trigger pairs ----------------------------------------------------------------------------
+
+Physics2DSystem::PairKey Physics2DSystem::KeyOf(const Collider2D& a, const Collider2D& b) {
+    std::uint64_t x = a.GetInstanceID(), y = b.GetInstanceID();
+    return x < y ? PairKey{x, y} : PairKey{y, x};
+}
+
+void Physics2DSystem::OnContactBegin(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (!fa->IsSensor() && !fb->IsSensor()) return;  // solid contacts are Box2D's business alone
+    Collider2D* ca = ColliderOf(fa);
+    Collider2D* cb = ColliderOf(fb);
+    if (!ca || !cb || ca == cb || !ca->attached_ || !cb->attached_) return;
+    PairKey key = KeyOf(*ca, *cb);
+    auto [it, inserted] = pairs_.try_emplace(key);
+    Pair& pair = it->second;
+    if (inserted) {
+        Collider2D* trigger = fa->IsSensor() ? ca : cb;
+        Collider2D* other = trigger == ca ? cb : ca;
+        pair.trigger = trigger;
+        pair.other = other;
+        ca->touching_.push_back(cb->GetInstanceID());
+        cb->touching_.push_back(ca->GetInstanceID());
+        events_.push_back({key, true, pair.trigger, pair.other});
+    }
+    ++pair.contacts;
+}
+
+void Physics2DSystem::OnContactEnd(b2Contact* contact) {
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    if (!fa->IsSensor() && !fb->IsSensor()) return;
+    Collider2D* ca = ColliderOf(fa);
+    Collider2D* cb = ColliderOf(fb);
+    if (!ca || !cb || ca == cb) return;
+    PairKey key = KeyOf(*ca, *cb);
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) return;  // closed already (the collider left the simulation)
+    Pair& pair = it->second;
+    if (--pair.contacts > 0) return;
+    if (rebuilding_) {
+        emptyPairs_.push_back(key);
+        return;
+    }
+    QueueExit(key, pair);
+    ErasePair(key, pair);
+}
+
+void Physics2DSystem::QueueExit(const PairKey& key, const Pair& pair) {
+    if (pair.triggerHeard || pair.otherHeard)
+        events_.push_back({key, false, pair.trigger, pair.other, pair.triggerHeard, pair.otherHeard});
+}
+
+void Physics2DSystem::ErasePair(const PairKey& key, Pair& pair) {
+    if (Collider2D* t = pair.trigger.get())
+        std::erase(t->touching_, key.lo == t->GetInstanceID() ? key.hi : key.lo);
+    if (Collider2D* o = pair.other.get())
+        std::erase(o->touching_, key.lo == o->GetInstanceID() ? key.hi : key.lo);
+    pairs_.erase(key);
+}
+
+void Physics2DSystem::SweepEmptyPairs(std::vector<PairKey>& keys) {
+    for (const PairKey& key : keys) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end() || it->second.contacts > 0) continue;
+        QueueExit(key, it->second);
+        ErasePair(key, it->second);
+    }
+}
+
+void Physics2DSystem::WakeTouching(const Collider2D& c) {
+    for (std::uint64_t id : c.touching_) {
+        auto it = pairs_.find(id < c.GetInstanceID() ? PairKey{id, c.GetInstanceID()}
+                                                     : PairKey{c.GetInstanceID(), id});
+        if (it == pairs_.end()) continue;
+        for (Collider2D* side : {it->second.trigger.get(), it->second.other.get()})
+            if (side && side->body_ && side->body_->GetType() != b2_staticBody) side->body_->SetAwake(true);
+    }
+    if (c.body_ && c.body_->GetType() != b2_staticBody) c.body_->SetAwake(true);
+}
+
+std::vector<std::function<void()>> Physics2DSystem::TakeExits(Collider2D& c) {
+    std::vector<std::function<void()>> out;
+    auto owed = [&](const Ref<Collider2D>& trigger, const Ref<Collider2D>& other, bool toTrigger,
+                    bool toOther) {
+        if (toTrigger || toOther)
+            out.push_back([=, this] { DeliverExit(trigger, other, toTrigger, toOther); });
+    };
+    std::uint64_t id = c.GetInstanceID();
+    auto touching = c.touching_;
+    for (std::uint64_t otherId : touching) {
+        PairKey key = otherId < id ? PairKey{otherId, id} : PairKey{id, otherId};
+        auto it = pairs_.find(key);
+        if (it == pairs_.end()) continue;
+        owed(it->second.trigger, it->second.other, it->second.triggerHeard, it->second.otherHeard);
+        ErasePair(key, it->second);
+    }
+    c.touching_.clear();
+    // Exits the last step recorded but nobody has heard yet go now too, before the collider is gone.
+    for (Event& e : events_) {
+        if (e.done || (e.key.lo != id && e.key.hi != id)) continue;
+        e.done = true;
+        if (!e.enter) owed(e.trigger, e.other, e.toTrigger, e.toOther);
+    }
+    return out;
+}
+
+// --- dispatch ---------------------------------------------------------------------------------
+
+bool Physics2DSystem::EnterStillValid(const PairKey& key) const {
+    auto it = pairs_.find(key);
+    if (it == pairs_.end()) return false;
+    for (Collider2D* c : {it->second.trigger.get(), it->second.other.get()})
+        if (!c || !c->isRunning() || c->IsDestroyPending() || !c->attached_) return false;
+    return true;
+}
+
+void Physics2DSystem::Deliver(Collider2D& self, Collider2D& other, bool enter, const PairKey* enterKey,
+                              bool triggerSide) {
+    Ref<Collider2D> selfRef(&self), otherRef(&other);
+    std::vector<Ref<Behaviour>> targets;
+    for (auto& comp : self.gameObject()->components())
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !dynamic_cast<Collider2D*>(b))
+            targets.push_back(b);
+    bool marked = false;
+    for (auto& target : targets) {
+        if (!selfRef || !otherRef) return;
+        if (enterKey && !EnterStillValid(*enterKey)) return;
+        Behaviour* b = target.get();
+        // An object on its way out (deactivated or destroyed) hears nothing more, whatever the order its
+        // components are switched off in.
+        if (!b || !b->isRunning() || !b->gameObject()->activeInHierarchy()) continue;
+        if (enter && !marked) {
+            // Marked before the call: the callback itself may close the pair, and this side is owed its exit.
+            Pair& pair = pairs_.find(*enterKey)->second;
+            (triggerSide ? pair.triggerHeard : pair.otherHeard) = true;
+            marked = true;
+        }
+        if (enter)
+            Guarded("OnTriggerEnter2D", [&] { b->OnTriggerEnter2D(*otherRef); });
+        else
+            Guarded("OnTriggerExit2D", [&] { b->OnTriggerExit2D(*otherRef); });
+    }
+}
+
+void Physics2DSystem::DeliverExit(const Ref<Collider2D>& trigger, const Ref<Collider2D>& other,
+                                  bool toTrigger, bool toOther) {
+    // A program winding down tears its scene apart; its behaviours hear no more physics.
+    if (Application::isQuitting()) return;
+    if (toTrigger && trigger && other) Deliver(*trigger, *other, false, nullptr, true);
+    if (toOther && trigger && other) Deliver(*other, *trigger, false, nullptr, false);
+}
+
+void Physics2DSystem::DispatchEvents() {
+    if (dispatching_ || events_.empty()) return;
+    dispatching_ = true;
+    // Within one step a body leaves before it arrives: exits first, each kind in Box2D's order.
+    std::stable_partition(events_.begin(), events_.end(), [](const Event& e) { return !e.enter; });
+    // Callbacks may close pairs (marking later events done); only a pair closing outside a step adds an
+    // event meanwhile, and that one waits for the next dispatch.
+    std::size_t count = events_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (events_[i].done) continue;
+        events_[i].done = true;
+        Event e = events_[i];
+        if (Application::isQuitting()) continue;
+        if (e.enter) {
+            if (!EnterStillValid(e.key)) continue;
+            Deliver(*e.trigger, *e.other, true, &e.key, true);
+            if (EnterStillValid(e.key)) Deliver(*e.other, *e.trigger, true, &e.key, false);
+        } else {
+            DeliverExit(e.trigger, e.other, e.toTrigger, e.toOther);
+        }
+    }
+    events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(count));
+    dispatching_ = false;
+}
+
+// --- queries ----------------------------------------------------------------------------------
+
+std::vector<Collider2D*> Physics2DSystem::OverlapPointAll(Vector2 point, int layerMask) {
+    SyncTransforms();
+    struct Query final : b2QueryCallback {
+        b2Vec2 p;
+        unsigned mask;
+        std::vector<Collider2D*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = ColliderOf(f);
+            if (!c || !c->attached_ || !f->GetBody()->IsEnabled()) return true;
+            int layer = c->gameObject()->layer;
+            if (layer < 0 || layer > 31 || !(mask & (1u << layer))) return true;
+            if (!f->TestPoint(p)) return true;
+            if (std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+            return true;
+        }
+    } q;
+    q.p = physics::ToB2(point);
+    q.mask = static_cast<unsigned>(layerMask);
+    b2AABB box;
+    box.lowerBound = q.p - b2Vec2(b2_linearSlop, b2_linearSlop);
+    box.upperBound = q.p + b2Vec2(b2_linearSlop, b2_linearSlop);
+    world_->QueryAABB(&q, box);
+    std::sort(q.found.begin(), q.found.end(),
+              [](Collider2D* a, Collider2D* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    return q.found;
+}
+
+Collider2D* Physics2DSystem::OverlapPoint(Vector2 point, int layerMask) {
+    auto all = OverlapPointAll(point, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+
+// --- facade -----------------------------------------------------------------------------------
+
+Vector2 Physics2D::gravity() { return system().gravity(); }
+void Physics2D::SetGravity(Vector2 g) { system().SetGravity(g); }
+Collider2D* Physics2D::OverlapPoint(Vector2 point, int layerMask) {
+    return system().OverlapPoint(point, layerMask);
+}
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 point, int layerMask) {
+    return system().OverlapPointAll(point, layerMask);
+}
+void Physics2D::SyncTransforms() { system().SyncTransforms(); }
+
+}  // namespace engine

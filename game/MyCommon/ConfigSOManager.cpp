@@ -1,0 +1,7 @@
+#include "MyCommon/ConfigSOManager.h"
+
+namespace Common {
+
+void ConfigSOManager::Init() { MonoSingleton<ConfigSOManager>::Init(); }
+
+}  // namespace Common

@@ -1,0 +1,88 @@
+#include "MyCommon/NetWork/NetworkUtils.h"
+
+#include "MyCommon/Logger/CLogger.h"
+#include "engine/app/Runtime.h"
+#include "engine/app/Settings.h"
+#include "engine/log/Debug.h"
+#include "engine/net/HttpClient.h"
+
+namespace Common {
+namespace {
+
+bool Replied(const engine::HttpResponse& r) {
+    return r.result == engine::HttpResult::Success || r.result == engine::HttpResult::ProtocolError;
+}
+
+engine::HttpRequest Prepare(engine::HttpRequest request) {
+    request.timeoutSeconds = engine::Settings::GetNumber("net.timeout_seconds", 100);
+    return request;
+}
+
+engine::HttpRequest JsonPost(const std::string& url, std::string body) {
+    return Prepare(engine::HttpRequest::Post(url, std::move(body), "application/json"));
+}
+
+void ReportFailure(const engine::HttpRequest& request, const engine::HttpResponse& reply) {
+    CLogger::LogError("NetworkUtils: " + request.method + " " + request.url + " failed: " + reply.error);
+}
+
+std::optional<std::string> Blocking(const engine::HttpRequest& request) {
+    engine::HttpResponse reply = engine::HttpClient::SendBlocking(request);
+    if (!Replied(reply)) {
+        ReportFailure(request, reply);
+        return std::nullopt;
+    }
+    engine::Debug::Log("result= " + reply.body);
+    return std::move(reply.body);
+}
+
+void Later(engine::HttpRequest request, NetworkUtils::Callback callback, bool isGet) {
+    if (!engine::Runtime::HasCurrent()) {
+        engine::HttpResponse none;
+        none.error = "no runtime is running to carry the request";
+        ReportFailure(request, none);
+        if (callback) callback(false, none.error);
+        return;
+    }
+    std::string url = request.url;
+    engine::HttpRequest copy = request;
+    engine::Runtime::Current().Get<engine::HttpClient>().Send(
+        std::move(request), [copy, url, isGet, callback](const engine::HttpResponse& reply) {
+            if (!Replied(reply)) {
+                ReportFailure(copy, reply);
+                if (callback) callback(false, reply.error);
+                return;
+            }
+            engine::Debug::Log(isGet ? "result for " + url + " is " + reply.body : "result= " + reply.body);
+            if (callback) callback(true, reply.body);
+        });
+}
+
+}  // namespace
+
+std::optional<std::string> NetworkUtils::Post(const std::string& url, const nlohmann::json& data) {
+    return Blocking(JsonPost(url, data.dump(2)));
+}
+std::optional<std::string> NetworkUtils::Post(const std::string& url, const std::string& data) {
+    return Blocking(JsonPost(url, data));
+}
+std::optional<std::string> NetworkUtils::Post(const std::string& url, const char* data) {
+    return Post(url, std::string(data ? data : ""));
+}
+void NetworkUtils::Post(const std::string& url, const nlohmann::json& data, Callback callback) {
+    Later(JsonPost(url, data.dump()), std::move(callback), false);
+}
+void NetworkUtils::Post(const std::string& url, const std::string& data, Callback callback) {
+    Later(JsonPost(url, data), std::move(callback), false);
+}
+void NetworkUtils::Post(const std::string& url, const char* data, Callback callback) {
+    Post(url, std::string(data ? data : ""), std::move(callback));
+}
+std::optional<std::string> NetworkUtils::Get(const std::string& url) {
+    return Blocking(Prepare(engine::HttpRequest::Get(url)));
+}
+void NetworkUtils::Get(const std::string& url, Callback callback) {
+    Later(Prepare(engine::HttpRequest::Get(url)), std::move(callback), true);
+}
+
+}  // namespace Common

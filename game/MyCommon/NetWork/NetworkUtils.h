@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+namespace Common {
+
+// JSON posts and GETs. A reply of any HTTP status counts as a reply: its body is the result. A request that
+// gets no reply (no connection, time-out, undecodable reply) is logged as an error; the blocking forms then
+// return no value and the callback forms call back with replied = false and the error text.
+// Blocking forms block the calling thread (on the main thread, the frame stalls). Callback forms call back
+// on the main thread in a later frame. The time-out is the setting "net.timeout_seconds" (100 by default).
+class NetworkUtils {
+  public:
+    using Callback = std::function<void(bool replied, const std::string& text)>;
+
+    // Sent as indented JSON text.
+    static std::optional<std::string> Post(const std::string& url, const nlohmann::json& data);
+    static std::optional<std::string> Post(const std::string& url, const std::string& data);
+    static std::optional<std::string> Post(const std::string& url, const char* data);
+    // Sent as compact JSON text.
+    static void Post(const std::string& url, const nlohmann::json& data, Callback callback);
+    static void Post(const std::string& url, const std::string& data, Callback callback);
+    static void Post(const std::string& url, const char* data, Callback callback);
+    static std::optional<std::string> Get(const std::string& url);
+    static void Get(const std::string& url, Callback callback);
+};
+
+}  // namespace Common

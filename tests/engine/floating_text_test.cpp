@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/effects/EffectsSystem.h"
+#include "engine/effects/FloatingText.h"
+
+using namespace engine;
+
+namespace {
+
+class FloatingTexts : public ::testing::Test {
+protected:
+    void SetUp() override { Debug::SetConsoleEcho(false); }
+    static FloatingText* Make(const char* text, Vector3 at) {
+        auto* go = GameObject::Create(text);
+        go->transform()->SetPosition(at);
+        auto* t = go->AddComponent<FloatingText>();
+        t->text = text;
+        t->color = Color(1, 0.8f, 0, 0.8f);
+        t->riseSpeed = 2;
+        t->fadeTime = 1;
+        return t;
+    }
+    Runtime rt;
+};
+
+TEST_F(FloatingTexts, RisesFadesAndThenDestroysItsObject) {
+    FloatingText* t = Make("+15", {1, 3, 0});
+    Ref<GameObject> go = t->gameObject();
+    rt.AdvanceSeconds(0.5);
+    EXPECT_NEAR(t->transform()->position().y, 4, 1e-3);
+    EXPECT_NEAR(t->transform()->position().x, 1, 1e-6);
+    EXPECT_NEAR(t->currentColor().a, 0.4f, 1e-3);
+    EXPECT_EQ(t->currentColor().g, 0.8f);
+    rt.AdvanceSeconds(0.45);
+    EXPECT_TRUE(go);
+    rt.AdvanceSeconds(0.1);
+    EXPECT_FALSE(go);
+}
+
+TEST_F(FloatingTexts, DrawersSeeActiveTextsInHierarchyOrder) {
+    FloatingText* a = Make("a", {});
+    FloatingText* b = Make("b", {});
+    FloatingText* hidden = Make("hidden", {});
+    b->transform()->SetParent(a->transform());
+    hidden->gameObject()->SetActive(false);
+    rt.RunFrames(1);
+    std::vector<std::string> seen;
+    rt.Get<EffectsSystem>().ForEachFloatingText([&](const FloatingText& t) { seen.push_back(t.text); });
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+    // An inactive label waits: it neither rises nor fades while hidden.
+    EXPECT_EQ(hidden->elapsed(), 0);
+}
+
+TEST_F(FloatingTexts, ACopyOfATemplateStartsItsOwnRise) {
+    auto* prefab = GameObject::CreatePrefab("number");
+    auto* tpl = prefab->AddComponent<FloatingText>();
+    tpl->text = "7";
+    tpl->fadeTime = 0.5f;
+    rt.AdvanceSeconds(1.0);
+    FloatingText* copy = Instantiate(*tpl);
+    EXPECT_EQ(copy->text, "7");
+    EXPECT_EQ(copy->elapsed(), 0);
+    Ref<GameObject> go = copy->gameObject();
+    rt.AdvanceSeconds(0.6);
+    EXPECT_FALSE(go);
+    EXPECT_TRUE(IsAlive(prefab));
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "support/LogCapture.h"
+
+using namespace engine;
+
+namespace {
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override { Debug::SetConsoleEcho(false); }
+    void TearDown() override {
+        for (int id : listeners) Debug::RemoveLogListener(id);
+        for (int id : hooks) Debug::RemoveUnhandledExceptionHook(id);
+    }
+    std::vector<int> listeners, hooks;
+};
+
+TEST_F(LogTest, EachLevelReachesTheListenersWithItsTypeAndTheTextAsIs) {
+    std::vector<std::pair<LogType, std::string>> seen;
+    listeners.push_back(
+        Debug::AddLogListener([&](const std::string& text, const std::string&, LogType t) { seen.emplace_back(t, text); }));
+    Debug::Log("plain");
+    Debug::LogWarning("被除数中含有0");
+    Debug::LogError("Layer not found: Boats");
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], std::make_pair(LogType::Log, std::string("plain")));
+    EXPECT_EQ(seen[1], std::make_pair(LogType::Warning, std::string("被除数中含有0")));
+    EXPECT_EQ(seen[2], std::make_pair(LogType::Error, std::string("Layer not found: Boats")));
+    Debug::RemoveLogListener(listeners.back());
+    Debug::Log("after removal");
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(LogTest, TheMainThreadListenerHearsOnlyTheMainThreadAndTheThreadedOneHearsAllOnTheirThread) {
+    Runtime rt;  // binds the main thread
+    std::mutex m;
+    std::vector<std::string> mainHeard;
+    std::vector<std::pair<std::string, std::thread::id>> threadedHeard;
+    listeners.push_back(Debug::AddLogListener([&](const std::string& text, const std::string&, LogType) {
+        mainHeard.push_back(text);
+    }));
+    listeners.push_back(Debug::AddThreadedLogListener([&](const std::string& text, const std::string&, LogType) {
+        std::lock_guard lock(m);
+        threadedHeard.emplace_back(text, std::this_thread::get_id());
+    }));
+    Debug::Log("from main");
+    std::thread::id workerId;
+    std::thread worker([&] {
+        workerId = std::this_thread::get_id();
+        Debug::LogWarning("from worker");
+    });
+    worker.join();
+    EXPECT_EQ(mainHeard, (std::vector<std::string>{"from main"}));
+    ASSERT_EQ(threadedHeard.size(), 2u);
+    EXPECT_EQ(threadedHeard[0].second, std::this_thread::get_id());
+    EXPECT_EQ(threadedHeard[1], std::make_pair(std::string("from worker"), workerId));
+}
+
+TEST_F(LogTest, AListenerThatLogsOrThrowsBreaksNeitherItselfNorTheOthers) {
+    int heard = 0, nested = 0;
+    listeners.push_back(Debug::AddLogListener([&](const std::string& text, const std::string&, LogType) {
+        if (text == "echo") ++nested;
+        Debug::Log("echo");  // must not loop back into the listeners
+    }));
+    listeners.push_back(Debug::AddLogListener([](const std::string&, const std::string&, LogType) {
+        throw std::runtime_error("listener broke");
+    }));
+    listeners.push_back(Debug::AddLogListener([&](const std::string&, const std::string&, LogType) { ++heard; }));
+    Debug::Log("one");
+    Debug::Log("two");
+    EXPECT_EQ(heard, 2);
+    EXPECT_EQ(nested, 0);
+}
+
+TEST_F(LogTest, AnEscapedExceptionIsLoggedWithTypeAndMessageAndTheHookHearsIt) {
+    Runtime rt;
+    test::LogCapture log;
+    std::vector<std::pair<std::string, std::string>> hooked;
+    hooks.push_back(Debug::AddUnhandledExceptionHook(
+        [&](const std::string& type, const std::string& message) { hooked.emplace_back(type, message); }));
+    EXPECT_FALSE(Guarded("test", [] { throw std::out_of_range("index 9"); }));
+    EXPECT_FALSE(Guarded("test", [] { throw 17; }));
+    EXPECT_TRUE(Guarded("test", [] {}));
+    ASSERT_EQ(hooked.size(), 2u);
+    EXPECT_EQ(hooked[0], std::make_pair(std::string("std::out_of_range"), std::string("index 9")));
+    EXPECT_EQ(hooked[1].first, "int");
+    EXPECT_TRUE(log.Contains(LogType::Exception, "std::out_of_range: index 9"));
+    Debug::RemoveUnhandledExceptionHook(hooks.back());
+    Guarded("test", [] { throw std::runtime_error("unhooked"); });
+    EXPECT_EQ(hooked.size(), 2u);
+}
+
+}  // namespace
