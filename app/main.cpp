@@ -10,6 +10,7 @@
 #include "DemoBoard.h"
 #include "UiDemo.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
 
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zorbel: cannot open the window (see the log above); try --headless\n");
         return 1;
     }
+    // Headless runs stay silent; a desktop without a usable device falls back to silence by itself.
+    if (!opt.headless) runtime.Get<engine::AudioSystem>().OpenDevice();
     engine::SceneManager::Register("Main", [&opt] {
         demo::BuildDemoBoard();
         if (opt.demo == "ui") demo::BuildUiDemo();

@@ -28,8 +28,8 @@ int RunZorbel(std::vector<std::string> args) {
 
 TEST(RenderScreenshotCli, HeadlessRunWritesTheLastFrame) {
     engine::Debug::SetConsoleEcho(false);
-    test::TempDir dir;
-    std::string out = dir.File("out.png");
+    test::ScratchFolder dir;
+    std::string out = dir.file("out.png");
     ASSERT_EQ(RunZorbel({"--headless", "--screenshot", out, "--frames", "30"}), 0);
     auto shot = engine::Texture::LoadPNG(out);
     ASSERT_TRUE(shot);
@@ -46,8 +46,8 @@ TEST(RenderScreenshotCli, HeadlessRunWritesTheLastFrame) {
 
 TEST(RenderScreenshotCli, AnUnwritableScreenshotFailsTheRun) {
     engine::Debug::SetConsoleEcho(false);
-    test::TempDir dir;
-    EXPECT_EQ(RunZorbel({"--headless", "--screenshot", dir.File("missing/folder/out.png")}), 1);
+    test::ScratchFolder dir;
+    EXPECT_EQ(RunZorbel({"--headless", "--screenshot", dir.file("missing/folder/out.png")}), 1);
     EXPECT_EQ(RunZorbel({"--headless", "--screenshot"}), 2);
 }
 

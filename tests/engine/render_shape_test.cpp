@@ -127,8 +127,8 @@ TEST_F(RenderShape, BadDescriptionsNameTheField) {
 }
 
 TEST_F(RenderShape, SpriteFilesLoadShapesAndRefuseOtherKinds) {
-    test::TempDir dir;
-    std::string path = dir.File("peg.json");
+    test::ScratchFolder dir;
+    std::string path = dir.file("peg.json");
     std::ofstream(path) << R"({"shape": "circle", "size": [24, 24], "fill": "#C9D3E8"})";
     auto sprite = LoadSpriteFile(path);
     ASSERT_TRUE(sprite);
@@ -137,12 +137,12 @@ TEST_F(RenderShape, SpriteFilesLoadShapesAndRefuseOtherKinds) {
     EXPECT_EQ(sprite->texture()->GetPixel(12, 12), (Color32{0xC9, 0xD3, 0xE8, 255}));
 
     test::LogCapture log;
-    std::string broken = dir.File("broken.json");
+    std::string broken = dir.file("broken.json");
     std::ofstream(broken) << R"({"shape": "circle", "size": [24, 24], "fill": 7})";
     EXPECT_FALSE(LoadSpriteFile(broken));
     EXPECT_TRUE(log.Contains(LogType::Error, "broken.json: field 'fill'"));
-    EXPECT_FALSE(LoadSpriteFile(dir.File("notes.txt")));
-    EXPECT_FALSE(LoadSpriteFile(dir.File("absent.png")));
+    EXPECT_FALSE(LoadSpriteFile(dir.file("notes.txt")));
+    EXPECT_FALSE(LoadSpriteFile(dir.file("absent.png")));
     EXPECT_EQ(log.Count(LogType::Error), 3);
 }
 

@@ -153,8 +153,8 @@ TEST_F(RenderSoftware, NoCameraClearsToBlackAndStillRunsHooks) {
 
 TEST_F(RenderSoftware, TheScreenshotIsARealPng) {
     Sprite(test::SolidSprite(kRed), {0, 0}, {2, 2});
-    test::TempDir dir;
-    std::string path = dir.File("shot.png");
+    test::ScratchFolder dir;
+    std::string path = dir.file("shot.png");
     ASSERT_TRUE(Shot().SavePNG(path));
     auto back = Texture::LoadPNG(path);
     ASSERT_TRUE(back);

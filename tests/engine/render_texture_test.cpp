@@ -115,8 +115,8 @@ const unsigned char kRedOverBluePng[] = {
     0x2e, 0x48, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
 TEST_F(RenderTexture, PngFilesKeepTheirOrientationAndPixels) {
-    test::TempDir dir;
-    std::string known = dir.File("known.png");
+    test::ScratchFolder dir;
+    std::string known = dir.file("known.png");
     std::ofstream(known, std::ios::binary)
         .write(reinterpret_cast<const char*>(kRedOverBluePng), sizeof kRedOverBluePng);
     auto loaded = Texture::LoadPNG(known);
@@ -128,7 +128,7 @@ TEST_F(RenderTexture, PngFilesKeepTheirOrientationAndPixels) {
 
     Texture t(3, 2);
     t.SetPixels({kRed, kGreen, kBlue, {10, 20, 30, 40}, {0, 0, 0, 0}, {255, 255, 255, 255}});
-    std::string path = dir.File("round.png");
+    std::string path = dir.file("round.png");
     ASSERT_TRUE(t.SavePNG(path));
     auto back = Texture::LoadPNG(path);
     ASSERT_TRUE(back);
@@ -137,10 +137,10 @@ TEST_F(RenderTexture, PngFilesKeepTheirOrientationAndPixels) {
 
 TEST_F(RenderTexture, PngFailuresAreLoggedNotThrown) {
     test::LogCapture log;
-    test::TempDir dir;
-    EXPECT_FALSE(Texture::LoadPNG(dir.File("missing.png")));
-    EXPECT_FALSE(Texture(2, 2).SavePNG(dir.File("no/such/folder/x.png")));
-    EXPECT_FALSE(Texture().SavePNG(dir.File("empty.png")));
+    test::ScratchFolder dir;
+    EXPECT_FALSE(Texture::LoadPNG(dir.file("missing.png")));
+    EXPECT_FALSE(Texture(2, 2).SavePNG(dir.file("no/such/folder/x.png")));
+    EXPECT_FALSE(Texture().SavePNG(dir.file("empty.png")));
     EXPECT_EQ(log.Count(LogType::Error), 3);
 }
 

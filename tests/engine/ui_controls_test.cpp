@@ -326,3 +326,56 @@ TEST_F(UiInput, EditingKeysWorkOnCharactersAndSubmitEndsTheEdit) {
 }
 
 }  // namespace
+
+#include "engine/input/InputSystem.h"
+
+namespace {
+
+class UiFromInput : public test::UiFixture {
+protected:
+    InputSystem& in = rt.Get<InputSystem>();
+};
+
+TEST_F(UiFromInput, FingersTheMouseAndTheKeyboardReachTheControls) {
+    auto* img = Img("button", nullptr, {0, 0}, {300, 120});
+    int clicks = 0;
+    img->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    Vector2 at = Screen({0, 0});
+
+    in.InjectTouch(3, TouchPhase::Began, at);
+    rt.RunFrames(1);
+    EXPECT_TRUE(events->IsPointerOverGameObject(3));
+    in.InjectTouch(3, TouchPhase::Ended, at);
+    rt.RunFrames(1);
+    EXPECT_EQ(clicks, 1);
+
+    in.InjectMouseButton(0, true, at);
+    rt.RunFrames(1);
+    EXPECT_TRUE(events->IsPointerOverGameObject());
+    in.InjectMouseButton(0, false, at);
+    rt.RunFrames(1);
+    EXPECT_EQ(clicks, 2);
+
+    // A focused field takes the typed text; the input module's Backspace erases a character.
+    auto* box = Img("field", nullptr, {0, 400}, {600, 100});
+    auto* field = box->gameObject()->AddComponent<InputField>();
+    Vector2 fieldAt = Screen({0, 400});
+    in.InjectMouseButton(0, true, fieldAt);
+    rt.RunFrames(1);
+    in.InjectMouseButton(0, false, fieldAt);
+    rt.RunFrames(1);
+    ASSERT_TRUE(field->isFocused());
+    EXPECT_TRUE(in.textInputActive());
+    in.InjectText("好ab");
+    in.InjectKey(KeyCode::Backspace, true);
+    in.InjectKey(KeyCode::Backspace, false);
+    in.InjectText("c");
+    rt.RunFrames(2);  // the key's release waits a frame, and the text after it
+    EXPECT_EQ(field->text(), "好ac");
+    in.InjectKey(KeyCode::Return, true);
+    rt.RunFrames(1);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(in.textInputActive());
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "support/RenderHelpers.h"
+#include "support/ScratchFolder.h"
 #include "support/UiFixture.h"
 
 using namespace engine;
@@ -38,14 +39,14 @@ protected:
     // A real PNG written by the software renderer and read back.
     Texture Shot() {
         Texture t = rt.Get<RenderModule>().Capture(540, 960);
-        std::string path = dir.File("panel.png");
+        std::string path = dir.file("panel.png");
         EXPECT_TRUE(t.SavePNG(path));
         auto back = Texture::LoadPNG(path);
         EXPECT_TRUE(back.has_value());
         return back ? *back : t;
     }
     Runtime rt;
-    test::TempDir dir;
+    test::ScratchFolder dir;
     demo::UiDemo d;
 };
 

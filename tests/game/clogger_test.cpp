@@ -10,7 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
+#include "support/ScratchFolder.h"
 #include "support/TestHttpServer.h"
 
 using Common::CLogger;
@@ -41,7 +41,7 @@ class CLoggerTest : public ::testing::Test {
     void FixClock() { CLogger::generalRecorder().SetLocalTimeSource(March5); }
     std::string General() { return test::ReadFile(dir / "Brelvok.log"); }
 
-    test::TempDir dir;
+    test::ScratchFolder dir;
     test::LogCapture console;
 };
 

@@ -8,7 +8,7 @@
 #include "MyCommon/Logger/CLogger.h"
 #include "engine/Engine.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
+#include "support/ScratchFolder.h"
 
 using Common::AssetType;
 using Common::ConfigSections;
@@ -38,7 +38,7 @@ class FileHelperTest : public ::testing::Test {
         std::sort(out.begin(), out.end());
         return out;
     }
-    test::TempDir dir, logs;
+    test::ScratchFolder dir, logs;
     test::LogCapture console;
 };
 
@@ -203,7 +203,7 @@ TEST(ConfigurationText, RejectsBrokenText) {
 TEST_F(FileHelperTest, StreamingAssetsAreReadThroughTheirAddress) {
     engine::Application::SetStreamingAssetsPath(dir.path());
     EXPECT_EQ(ConfigurationReader::CombineStreamingAssetsPath("cfg.txt"),
-              "file://" + dir.path() + "/cfg.txt");
+              "file://" + dir.path().string() + "/cfg.txt");
     EXPECT_EQ(ConfigurationReader::CombineStreamingAssetsPath("/etc/other.txt"), "file:///etc/other.txt");
 
     test::WriteText(dir / "cfg.txt", "[Idle]\nspeed > 3\n");

@@ -9,7 +9,7 @@
 #include "MyCommon/Logger/FileLogRecorder.h"
 #include "engine/Engine.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
+#include "support/ScratchFolder.h"
 
 using Common::FileLogRecorder;
 namespace fs = std::filesystem;
@@ -38,7 +38,7 @@ class FileLogRecorderTest : public ::testing::Test {
         Common::CLogger::Reset();
         engine::Application::SetPersistentDataPath(".");
     }
-    test::TempDir dir;
+    test::ScratchFolder dir;
 };
 
 TEST_F(FileLogRecorderTest, LinesAreWrittenByteForByte) {

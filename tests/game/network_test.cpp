@@ -9,7 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
+#include "support/ScratchFolder.h"
 #include "support/TestHttpServer.h"
 
 using namespace std::chrono;
@@ -65,7 +65,7 @@ class NetworkTest : public ::testing::Test {
     }
     std::string Refused() { return "http://127.0.0.1:" + std::to_string(test::UnusedPort()) + "/"; }
 
-    test::TempDir dir;
+    test::ScratchFolder dir;
     test::TestHttpServer server;
     engine::Runtime rt;
     test::LogCapture console;

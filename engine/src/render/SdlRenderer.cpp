@@ -9,6 +9,7 @@
 #include "engine/core/Barrier.h"
 #include "engine/log/Debug.h"
 #include "engine/render/RenderModule.h"
+#include "input/SdlInput.h"
 #include "render/SdlEvents.h"
 
 namespace engine {
@@ -77,6 +78,14 @@ bool OpenWindow(const WindowOptions& options) {
     Runtime& rt = Runtime::Current();
     rt.Get<RenderModule>().SetRenderer(std::move(r));
     if (!rt.Find<SdlEventPump>()) rt.AddSystem(std::make_unique<SdlEventPump>());
+    // The window's pointer, keys and text reach the input module.
+    static int inputListener = 0;
+    if (inputListener == 0)
+        inputListener = AddSdlEventListener([](const SDL_Event& e) {
+            Vector2Int size = SdlWindowSize();
+            FeedSdlEvent(e, size.x, size.y);
+        });
+    InstallSdlTextInput();
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -189,16 +191,21 @@ void UISystem::BeginFrame() {
         }
     FitCanvases();
     std::vector<PointerSample> pointers;
-    pointers.swap(queuedPointers_);
-    std::string text;
-    text.swap(queuedText_);
-    std::vector<EventSystem::EditKey> keys;
-    keys.swap(queuedKeys_);
+    std::vector<EditOp> edits;
+    if (InputSystem* in = Runtime::Current().Find<InputSystem>()) GatherInput(*in, pointers, edits);
+    pointers.insert(pointers.end(), queuedPointers_.begin(), queuedPointers_.end());
+    queuedPointers_.clear();
+    if (!queuedText_.empty()) edits.push_back({std::move(queuedText_), EditKey::Backspace, false});
+    queuedText_.clear();
+    for (auto k : queuedKeys_) edits.push_back({{}, k, true});
+    queuedKeys_.clear();
     EventSystem* es = EventSystem::current();
     if (!es) return;
     es->ProcessPointers(pointers);
-    if (!text.empty()) es->ProcessText(text);
-    for (auto k : keys) es->ProcessKey(k);
+    for (const EditOp& op : edits) {
+        if (op.isKey) es->ProcessKey(op.key);
+        else es->ProcessText(op.text);
+    }
 }
 
 void UISystem::LateFrame() {
@@ -214,7 +221,55 @@ void UISystem::LateFrame() {
         }
 }
 
-void UISystem::SetTextInput(bool on) { textInput_ = on; }
+void UISystem::SetTextInput(bool on) {
+    textInput_ = on;
+    if (InputSystem* in = Runtime::HasCurrent() ? Runtime::Current().Find<InputSystem>() : nullptr) {
+        if (on) in->StartTextInput();
+        else in->StopTextInput();
+    }
+}
+
+// The mouse as pointer -1 (unless it already acts as finger 0), each finger under its own id; typed
+// text in order with the input module's '\b' and '\n' for Backspace and Return, then the editing keys.
+void UISystem::GatherInput(InputSystem& in, std::vector<PointerSample>& pointers, std::vector<EditOp>& edits) {
+    auto phaseOf = [](TouchPhase p) {
+        switch (p) {
+            case TouchPhase::Began: return PointerPhase::Began;
+            case TouchPhase::Moved: return PointerPhase::Moved;
+            case TouchPhase::Stationary: return PointerPhase::Stationary;
+            case TouchPhase::Ended: return PointerPhase::Ended;
+            case TouchPhase::Canceled: break;
+        }
+        return PointerPhase::Canceled;
+    };
+    for (const Touch& t : in.touches()) pointers.push_back({t.fingerId, t.position, phaseOf(t.phase)});
+    if (!in.mouseAsTouch()) {
+        PointerPhase phase = in.mouseButtonDown(0) ? PointerPhase::Began
+                             : in.mouseButtonUp(0) ? PointerPhase::Ended
+                             : in.mouseDelta() != Vector2{} ? PointerPhase::Moved
+                                                          : PointerPhase::Stationary;
+        pointers.push_back({-1, in.mousePosition(), phase});
+    }
+    std::string run;
+    auto flush = [&] {
+        if (!run.empty()) edits.push_back({std::move(run), EditKey::Backspace, false});
+        run.clear();
+    };
+    for (char c : in.inputString()) {
+        if (c == '\b' || c == '\n' || c == '\r') {
+            flush();
+            edits.push_back({{}, c == '\b' ? EditKey::Backspace : EditKey::Submit, true});
+        } else {
+            run += c;
+        }
+    }
+    flush();
+    const std::pair<KeyCode, EditKey> map[] = {{KeyCode::Delete, EditKey::Delete},   {KeyCode::LeftArrow, EditKey::Left},
+                                               {KeyCode::RightArrow, EditKey::Right}, {KeyCode::Home, EditKey::Home},
+                                               {KeyCode::End, EditKey::End},         {KeyCode::Escape, EditKey::Cancel}};
+    for (auto& [k, e] : map)
+        if (in.keyDown(k)) edits.push_back({{}, e, true});
+}
 
 void UISystem::Render() {}
 

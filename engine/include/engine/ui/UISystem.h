@@ -13,6 +13,7 @@ namespace engine {
 
 class Canvas;
 class InputField;
+class InputSystem;
 class Renderer;
 class Texture;
 class ScrollRect;
@@ -73,6 +74,12 @@ public:
 
 private:
     void FitCanvases();
+    struct EditOp {
+        std::string text;
+        EditKey key;
+        bool isKey;
+    };
+    void GatherInput(InputSystem& in, std::vector<PointerSample>& pointers, std::vector<EditOp>& edits);
     std::vector<Canvas*> canvases_;
     std::vector<ScrollRect*> scrollRects_;
     std::vector<Selectable*> selectables_;

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/app/Runtime.h"
+#include "engine/audio/AudioClip.h"
+
+namespace engine {
+
+class AudioBackend;
+
+// The audio module. Sources play through voices; the module keeps every voice's play time in unscaled
+// frame time, so `time`, `isPlaying` and a clip's end behave the same with or without a sound device.
+// It starts silent (headless runs and tests); OpenDevice switches to the real device.
+class AudioSystem final : public System {
+public:
+    AudioSystem();
+    ~AudioSystem() override;
+
+    int order() const override { return -900; }
+    void BeginFrame() override;
+
+    // Opens the sound device through SDL2_mixer. `driver` asks SDL for one audio driver by name (empty:
+    // SDL's own choice). On failure a warning is logged and playback stays silent. Voices playing at the
+    // switch are stopped.
+    bool OpenDevice(const std::string& driver = {});
+    // Back to the silent backend; voices playing are stopped.
+    void CloseDevice();
+    bool deviceOpen() const { return deviceOpen_; }
+    std::string backendName() const;
+
+    // Voices: 0 is no voice. A voice ends by itself at its clip's end unless it loops.
+    int Start(std::shared_ptr<const AudioClip> clip, float volume, bool loop);
+    void Stop(int voice);
+    void SetPaused(int voice, bool paused);
+    void SetVolume(int voice, float volume);
+    void SetLoop(int voice, bool loop);
+    // Started and not yet ended or stopped (paused voices included).
+    bool IsLive(int voice) const { return voices_.count(voice) > 0; }
+    bool IsPaused(int voice) const;
+    // Seconds into the clip; 0 for no live voice.
+    double Time(int voice) const;
+    std::size_t voiceCount() const { return voices_.size(); }
+
+private:
+    struct Voice {
+        std::shared_ptr<const AudioClip> clip;
+        bool loop = false;
+        bool paused = false;
+        double position = 0;
+    };
+    void StopAll();
+
+    std::unique_ptr<AudioBackend> backend_;
+    bool deviceOpen_ = false;
+    std::unordered_map<int, Voice> voices_;
+    int nextVoice_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "audio/AudioBackend.h"
+#include "engine/log/Debug.h"
+
+namespace engine {
+namespace {
+
+constexpr int kDeviceFrequency = 44100;
+constexpr int kDeviceChannels = 2;
+constexpr int kChunkFrames = 1024;
+constexpr int kInitialMixChannels = 16;
+
+class MixerAudioBackend final : public AudioBackend {
+public:
+    bool Open(const std::string& driver, std::string& error) {
+        // The hint only steers this initialisation; whatever was set before is put back.
+        const char* old = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+        std::string previous = old ? old : "";
+        bool hadHint = old != nullptr;
+        if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+        int initFailed = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        if (!driver.empty()) {
+            if (hadHint) SDL_SetHint(SDL_HINT_AUDIODRIVER, previous.c_str());
+            else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        }
+        if (initFailed != 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        if (Mix_OpenAudio(kDeviceFrequency, AUDIO_S16SYS, kDeviceChannels, kChunkFrames) != 0) {
+            error = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
+        open_ = true;
+        Mix_QuerySpec(&frequency_, &format_, &channels_);
+        owners_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialMixChannels)), 0);
+        Debug::Log(std::string("Audio: sound device open (") + SDL_GetCurrentAudioDriver() + ", " +
+                   std::to_string(frequency_) + " Hz, " + std::to_string(channels_) + " channels)");
+        return true;
+    }
+
+    ~MixerAudioBackend() override {
+        if (!open_) return;
+        Mix_HaltChannel(-1);
+        for (auto& [id, c] : cache_) Free(c);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    const char* name() const override { return "mixer"; }
+    bool reportsEnd() const override { return true; }
+
+    bool Start(int voice, const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override {
+        Mix_Chunk* chunk = ChunkFor(clip);
+        if (!chunk) return false;
+        int channel = FreeChannel();
+        if (channel < 0) return false;
+        Mix_Volume(channel, ToMixVolume(volume));
+        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+            Debug::LogWarning(std::string("Audio: cannot play '") + clip->name() + "': " + Mix_GetError());
+            return false;
+        }
+        owners_[static_cast<std::size_t>(channel)] = voice;
+        voices_[voice] = {channel, chunk, loop, loop};
+        return true;
+    }
+
+    void Stop(int voice) override {
+        auto it = voices_.find(voice);
+        if (it == voices_.end()) return;
+        Mix_HaltChannel(it->second.channel);
+        owners_[static_cast<std::size_t>(it->second.channel)] = 0;
+        voices_.erase(it);
+    }
+
+    void SetPaused(int voice, bool paused) override {
+        if (auto* v = Find(voice)) paused ? Mix_Pause(v->channel) : Mix_Resume(v->channel);
+    }
+
+    void SetVolume(int voice, float volume) override {
+        if (auto* v = Find(voice)) Mix_Volume(v->channel, ToMixVolume(volume));
+    }
+
+    void SetLoop(int voice, bool loop, double secondsLeftInPass) override {
+        auto* v = Find(voice);
+        if (!v) return;
+        v->wantLoop = loop;
+        // A channel started looping repeats until told when to stop; a one-shot is restarted at its end.
+        if (v->startedLooping)
+            Mix_ExpireChannel(v->channel, loop ? -1 : static_cast<int>(std::ceil(secondsLeftInPass * 1000.0)));
+    }
+
+    bool Sounding(int voice) override {
+        auto* v = Find(voice);
+        if (!v) return false;
+        if (Mix_Playing(v->channel)) return true;
+        if (v->wantLoop && !v->startedLooping && Mix_PlayChannel(v->channel, v->chunk, -1) >= 0) {
+            v->startedLooping = true;
+            return true;
+        }
+        owners_[static_cast<std::size_t>(v->channel)] = 0;
+        voices_.erase(voice);
+        return false;
+    }
+
+private:
+    struct Playing {
+        int channel;
+        Mix_Chunk* chunk;
+        bool startedLooping;
+        bool wantLoop;
+    };
+    struct Converted {
+        std::weak_ptr<const AudioClip> clip;
+        Uint8* buffer = nullptr;
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    static int ToMixVolume(float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME));
+    }
+
+    Playing* Find(int voice) {
+        auto it = voices_.find(voice);
+        return it == voices_.end() ? nullptr : &it->second;
+    }
+
+    int FreeChannel() {
+        for (std::size_t i = 0; i < owners_.size(); ++i)
+            if (owners_[i] == 0) return static_cast<int>(i);
+        int more = static_cast<int>(owners_.size()) * 2;
+        int got = Mix_AllocateChannels(more);
+        if (got <= static_cast<int>(owners_.size())) {
+            Debug::LogWarning("Audio: no free mixer channel");
+            return -1;
+        }
+        int first = static_cast<int>(owners_.size());
+        owners_.resize(static_cast<std::size_t>(got), 0);
+        return first;
+    }
+
+    static void Free(Converted& c) {
+        if (c.chunk) Mix_FreeChunk(c.chunk);  // halts any channel still playing it
+        SDL_free(c.buffer);
+        c.chunk = nullptr;
+        c.buffer = nullptr;
+    }
+
+    // Clips are converted to the device's format once, on first play, and dropped once the clip is gone.
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->second.clip.expired()) {
+                Free(it->second);
+                it = cache_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (auto it = cache_.find(clip->id()); it != cache_.end()) return it->second.chunk;
+        if (clip->data().empty()) return nullptr;
+
+        SDL_AudioCVT cvt;
+        int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->frequency(),
+                                      format_, static_cast<Uint8>(channels_), frequency_);
+        if (built < 0) {
+            Debug::LogWarning("Audio: cannot convert '" + clip->name() + "': " + SDL_GetError());
+            return nullptr;
+        }
+        int bytes = static_cast<int>(clip->data().size() * sizeof(std::int16_t));
+        auto* buffer = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult)));
+        if (!buffer) return nullptr;
+        std::memcpy(buffer, clip->data().data(), static_cast<std::size_t>(bytes));
+        int length = bytes;
+        if (built > 0) {
+            cvt.buf = buffer;
+            cvt.len = bytes;
+            if (SDL_ConvertAudio(&cvt) != 0) {
+                Debug::LogWarning("Audio: cannot convert '" + clip->name() + "': " + SDL_GetError());
+                SDL_free(buffer);
+                return nullptr;
+            }
+            length = cvt.len_cvt;
+        }
+        Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(length));
+        if (!chunk) {
+            SDL_free(buffer);
+            return nullptr;
+        }
+        cache_[clip->id()] = Converted{clip, buffer, chunk};
+        return chunk;
+    }
+
+    bool open_ = false;
+    int frequency_ = 0;
+    Uint16 format_ = 0;
+    int channels_ = 0;
+    std::vector<int> owners_;  // voice per mixer channel, 0 when free
+    std::unordered_map<int, Playing> voices_;
+    std::unordered_map<std::uint64_t, Converted> cache_;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> OpenMixerBackend(const std::string& driver, std::string& error) {
+    auto backend = std::make_unique<MixerAudioBackend>();
+    if (!backend->Open(driver, error)) return nullptr;
+    return backend;
+}
+
+}  // namespace engine
