@@ -125,3 +125,31 @@ TEST_F(UiRaycast, PointerOverAControlIsReportedForThePressedPointer) {
 }
 
 }  // namespace
+
+#include "engine/render/Camera.h"
+
+namespace {
+
+TEST_F(UiRaycast, WorldSpaceCanvasesAreHitThroughTheCamera) {
+    auto* camGo = GameObject::Create("Main Camera");
+    camGo->tag = "MainCamera";
+    camGo->AddComponent<Camera>()->orthographicSize = 4.8f;  // 100 pixels per unit on 540 x 960
+    Canvas* world = MakeCanvas("world", 10);
+    world->renderMode = RenderMode::WorldSpace;
+    auto* rect = dynamic_cast<RectTransform*>(world->transform());
+    rect->SetLocalScale({1, 1, 1});  // it was fitted to the screen while it was an overlay
+    rect->SetSizeDelta({4, 2});
+    rect->SetPosition({1, 0, 0});
+    auto* sign = GameObject::Create("sign");
+    sign->ReplaceTransform<RectTransform>()->SetParent(world->transform(), false);
+    auto* sr = dynamic_cast<RectTransform*>(sign->transform());
+    sr->SetAnchors({0, 0}, {1, 1});
+    sr->SetSizeDelta({0, 0});
+    sign->AddComponent<Image>();
+    // The sign spans world x -1..3, y -1..1: screen x 170..570, y 380..580.
+    EXPECT_EQ(TopHit({175, 480}), "sign");
+    EXPECT_EQ(TopHit({165, 480}), "back");
+    EXPECT_EQ(TopHit({300, 590}), "back");
+}
+
+}  // namespace
