@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Shape.h"
@@ -161,6 +162,30 @@ TEST_F(RenderSoftware, TheScreenshotIsARealPng) {
     EXPECT_EQ(back->width(), 100);
     EXPECT_EQ(back->GetPixel(50, 100), kRed);
     EXPECT_EQ(back->GetPixel(0, 199), kBackground);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderSoftware, ParticlesDrawOverSpritesInTheirColour) {
+    Sprite(test::SolidSprite(kGreen), {0, 0}, {4, 4});
+    auto* go = GameObject::Create("sparks");
+    go->transform()->SetPosition({2, 0, 0});
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->startColor = kRed.ToColor();
+    ps->startSpeed = 0;
+    ps->startSize = 1;
+    ps->emission.rateOverTime = 0;
+    ps->emission.bursts = {{0, 1}};
+    ps->Play();
+    rt.RunFrames(2);
+    Texture t = Shot();
+    EXPECT_EQ(t.GetPixel(70, 100), kRed);    // the particle, over the sprite's right edge
+    EXPECT_EQ(t.GetPixel(45, 100), kGreen);  // the sprite elsewhere
+    ps->Clear();
+    rt.RunFrames(1);
+    EXPECT_EQ(Shot().GetPixel(70, 100), kBackground);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "engine/render/RenderModule.h"
 
+#include "engine/effects/EffectsSystem.h"
+#include "engine/render/Shape.h"
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -11,7 +14,22 @@
 
 namespace engine {
 
-RenderModule::RenderModule() : renderer_(std::make_unique<NullRenderer>(540, 960)) {}
+RenderModule::RenderModule() : renderer_(std::make_unique<NullRenderer>(540, 960)) {
+    AddDrawHook(kParticleDrawOrder, [this](Renderer& r) { DrawParticles(r); });
+}
+
+void RenderModule::DrawParticles(Renderer& r) {
+    auto* fx = Runtime::Current().Find<EffectsSystem>();
+    if (!fx) return;
+    if (!particleDot_) {
+        ShapeDesc dot;
+        dot.width = dot.height = 32;
+        particleDot_ = MakeShapeSprite(dot, "particle");
+    }
+    fx->VisitParticles([&](const ParticleSystem&, const Particle& p) {
+        r.DrawSprite(*particleDot_, p.position, {p.size, p.size}, p.rotation, p.color);
+    });
+}
 
 RenderModule::~RenderModule() = default;
 

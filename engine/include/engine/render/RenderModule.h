@@ -51,7 +51,12 @@ class RenderModule final : public System {
     void AddRenderer(SpriteRenderer* r);
     void RemoveRenderer(SpriteRenderer* r);
 
+    // Where particles draw among the hooks: over the sprites, under the interface.
+    static constexpr int kParticleDrawOrder = 100;
+
   private:
+    void DrawParticles(Renderer& r);
+    std::shared_ptr<Sprite> particleDot_;
     struct Hook {
         int id;
         int order;
