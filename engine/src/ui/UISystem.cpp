@@ -289,8 +289,10 @@ QuadPose PoseOf(const Vector2 c[4]) {
     return q;
 }
 
+}  // namespace
+
 // The toolkit's pictures are stored from the top row down; textures from the bottom row up.
-std::shared_ptr<Texture> ToTexture(const UIBitmap& b) {
+std::shared_ptr<Texture> BitmapToTexture(const UIBitmap& b) {
     auto t = std::make_shared<Texture>(b.width, b.height);
     std::vector<Color32> px(static_cast<std::size_t>(b.width * b.height));
     for (int y = 0; y < b.height; ++y)
@@ -301,7 +303,6 @@ std::shared_ptr<Texture> ToTexture(const UIBitmap& b) {
     t->SetPixels(px);
     return t;
 }
-}  // namespace
 
 void UISystem::Draw(Renderer& r) {
     Vector2Int size = r.size();
@@ -344,7 +345,7 @@ void UISystem::Draw(Renderer& r) {
             case UIDrawCommand::Kind::Bitmap:
                 if (cmd.bitmap && cmd.bitmap->width > 0) {
                     auto& slot = bitmaps_[cmd.bitmap->id];
-                    if (!slot.texture) slot.texture = ToTexture(*cmd.bitmap);
+                    if (!slot.texture) slot.texture = BitmapToTexture(*cmd.bitmap);
                     slot.lastUse = draws_;
                     r.DrawTexture(*slot.texture, nullptr, q.center, q.size, q.angle, cmd.color, Space::Screen);
                 }

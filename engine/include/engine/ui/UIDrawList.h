@@ -18,6 +18,10 @@ struct UIBitmap {
     std::uint64_t id = 0;  // unique per picture, for the renderer's texture cache
 };
 
+class Texture;
+// A picture of the toolkit as a texture the renderer draws.
+std::shared_ptr<Texture> BitmapToTexture(const UIBitmap& bitmap);
+
 // One thing to draw, in screen pixels (origin bottom-left, y up). The quad's corners run
 // bottom-left, top-left, top-right, bottom-right of what is drawn.
 struct UIDrawCommand {
