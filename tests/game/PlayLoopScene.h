@@ -25,6 +25,10 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Prefs.h"
 #include "platform/IntervalReward.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "support/LogCapture.h"
 #include "support/RenderHelpers.h"
 #include "support/ScratchFolder.h"
@@ -87,7 +91,14 @@ class PlayLoopTest : public ::testing::Test {
         manager->coinPrefab = coinTemplate;
         manager->spawnTrans = spawn->transform();
         manager->dailyReward = refill;
-        manager->dropCoin_Text += [this](const std::string& t) { stockLabel = t; };
+        auto* canvasGo = engine::GameObject::Create("Canvas");
+        canvasGo->ReplaceTransform<engine::RectTransform>();
+        auto* canvas = canvasGo->AddComponent<engine::Canvas>();
+        mainGroup = canvasGo->AddComponent<engine::CanvasGroup>();
+        manager->CanvasRoot = canvas;
+        manager->dropCoin_Text = UiChild<engine::Text>("DropCoin_Text", canvasGo);
+        manager->drop_Button = UiChild<engine::Button>("Drop_Button", canvasGo);
+        stockText = manager->dropCoin_Text.get();
         manager->OnGameStart += [this] { journal.push_back("start"); };
         manager->OnGameEnd += [this] { journal.push_back("end total=" + std::to_string(manager->playTotal())); };
         manager->OpenPlayResult_UIWindow += [this](std::int32_t total, std::int32_t old) {
@@ -108,6 +119,14 @@ class PlayLoopTest : public ::testing::Test {
             if (!c->isDestroy) out.push_back(c);
         return out;
     }
+    template <class T>
+    static T* UiChild(const std::string& name, engine::GameObject* parent) {
+        auto* go = engine::GameObject::Create(name);
+        go->ReplaceTransform<engine::RectTransform>();
+        go->transform()->SetParent(parent->transform(), false);
+        return go->AddComponent<T>();
+    }
+    const std::string& stockLabel() const { return stockText->text; }
     static std::shared_ptr<platform::IntervalReward> MakeRefill(std::shared_ptr<FakeClock> c) {
         auto r = std::make_shared<platform::IntervalReward>();
         r->key = "TestRefill";
@@ -121,7 +140,9 @@ class PlayLoopTest : public ::testing::Test {
     StoreScope store;
     test::LogCapture log;
     std::vector<std::string> journal;
-    std::string stockLabel, moneyLabel;
+    std::string moneyLabel;
+    engine::Text* stockText = nullptr;
+    engine::CanvasGroup* mainGroup = nullptr;
     engine::Runtime rt;
     GoldCoinManager* money = nullptr;
     PlayerDataManager* data = nullptr;

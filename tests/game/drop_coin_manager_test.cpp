@@ -48,7 +48,7 @@ TEST_F(PlayLoopTest, StockChangesAreCappedAtTheCapacity) {
         c.change(*manager);
         EXPECT_EQ(manager->currentDropCoinAmount(), c.expected) << c.what;
         EXPECT_EQ(PlayerPrefsExtend::GetInt(DropCoinManager::saveKey_DropCoinAmount), c.expected) << c.what;
-        EXPECT_EQ(stockLabel, std::to_string(c.expected) + "/" + std::to_string(c.capacity)) << c.what;
+        EXPECT_EQ(stockLabel(), std::to_string(c.expected) + "/" + std::to_string(c.capacity)) << c.what;
         EXPECT_TRUE(LiveCoins().empty()) << c.what;  // an empty stock asks; it drops nothing
     }
     EXPECT_EQ(log.Count(engine::LogType::Error), 1);
@@ -82,7 +82,7 @@ TEST_F(PlayLoopTest, StoredStockAboveTheCapacityLoadsCappedAndIsSavedSo) {
     rt.RunFrames(1);
     EXPECT_EQ(manager->currentDropCoinAmount(), 20);
     EXPECT_EQ(PlayerPrefsExtend::GetInt(DropCoinManager::saveKey_DropCoinAmount), 20);
-    EXPECT_EQ(stockLabel, "20/20");
+    EXPECT_EQ(stockLabel(), "20/20");
 }
 
 TEST_F(PlayLoopTest, RefillAddsWhatAccruedSinceThePreviousClaim) {
@@ -127,8 +127,10 @@ TEST_F(PlayLoopTest, OneCoinIsPaidWhenItLeavesTheViewAndThePlayEndsAFrameLater) 
     manager->AddDropCoin(3);
     money->SetValue(100);
     data->currentEarnLevel(4);  // a new coin starts with 5
-    manager->OnDrop();
+    manager->drop_Button->onClick.Invoke();
     ASSERT_TRUE(manager->isDropStart());
+    EXPECT_EQ(mainGroup->alpha, 0.0f);
+    EXPECT_FALSE(mainGroup->interactable);
     EXPECT_EQ(manager->currentDropCoinAmount(), 2);
     auto coins = LiveCoins();
     ASSERT_EQ(coins.size(), 1u);
@@ -145,6 +147,8 @@ TEST_F(PlayLoopTest, OneCoinIsPaidWhenItLeavesTheViewAndThePlayEndsAFrameLater) 
     EXPECT_EQ(journal, (std::vector<std::string>{"start"}));
     rt.RunFrames(1);
     EXPECT_FALSE(manager->isDropStart());
+    EXPECT_EQ(mainGroup->alpha, 1.0f);
+    EXPECT_TRUE(mainGroup->interactable);
     EXPECT_EQ(journal, (std::vector<std::string>{"start", "record 12", "result 12 old 0", "end total=0"}));
     EXPECT_EQ(manager->GetBestRecord(), 12);
     EXPECT_EQ(manager->playTotal(), 0);
@@ -290,11 +294,10 @@ TEST_F(PlayLoopTest, NextTargetIsTheFirstThresholdAboveTheBestRecord) {
         auto* target = engine::GameObject::Create("target");
         target->SetActive(!c.shown);
         manager->targetUIGO = target;
-        std::string text;
-        manager->target_Text += [&](const std::string& t) { text = t; };
+        manager->target_Text = UiChild<engine::Text>("Target_Text", target);
         rt.RunFrames(1);
         EXPECT_EQ(target->activeSelf(), c.shown);
-        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(manager->target_Text->text, c.text);
         engine::Destroy(manager->gameObject());
         engine::Destroy(money->gameObject());
         rt.RunFrames(1);
