@@ -317,4 +317,29 @@ TEST_F(PlayLoopTest, CoinsLeavingTheViewWhileTheProgramQuitsAreNeitherPaidNorCou
     EXPECT_EQ(manager->playTotal(), 0);
 }
 
+TEST_F(PlayLoopTest, StalledCoinIsPushedSidewaysTwiceAsHardAsUpwards) {
+    Build();
+    coinTemplate->GetComponent<DropCoin>()->velocityThreshold = 0.01f;
+    rt.RunFrames(1);
+    manager->AddDropCoin(8);
+    engine::Random::InitState(3);
+    int left = 0, right = 0;
+    std::string name;
+    for (int i = 0; i < 8; ++i) {  // one at a time, so no coin knocks another
+        manager->OnDrop();
+        DropCoin* coin = LiveCoins().at(0);
+        name = coin->gameObject()->name;
+        rt.RunFrames(2);  // at least one fixed step; once pushed the coin no longer stalls
+        engine::Vector2 v = coin->GetComponent<engine::Rigidbody2D>()->velocity();
+        ASSERT_GT(v.y, 0.0f);
+        EXPECT_NEAR(std::abs(v.x), 2.0f * v.y, 1e-4f);
+        (v.x < 0 ? left : right)++;
+        manager->DestroyDropCoin(coin);
+        rt.RunFrames(2);
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Warning, name + "停滞，施加力"));
+}
+
 }  // namespace
