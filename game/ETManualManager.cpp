@@ -32,7 +32,8 @@ bool ParseId(std::string part, std::int64_t& out) {
         if (part[i] < '0' || part[i] > '9') return false;
     errno = 0;
     long long v = std::strtoll(part.c_str(), nullptr, 10);
-    if (errno == ERANGE || v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+    if (errno == ERANGE || v < std::numeric_limits<std::int32_t>::min() ||
+        v > std::numeric_limits<std::int32_t>::max())
         return false;
     out = v;
     return true;
@@ -92,7 +93,8 @@ void ETManualManager::SaveUnlockIDs() {
 std::int32_t ETManualManager::GetUnlockNextET(std::int32_t Settlement) const {
     for (std::size_t i = 0; i < UnlockLimit.size(); ++i) {
         int r = UnlockReward.at(i);
-        if (UnlockLimit[i] <= Settlement && std::find(_unlock_IDs.begin(), _unlock_IDs.end(), r) == _unlock_IDs.end())
+        if (UnlockLimit[i] <= Settlement &&
+            std::find(_unlock_IDs.begin(), _unlock_IDs.end(), r) == _unlock_IDs.end())
             return r;
     }
     return kNoUnlock;
@@ -105,12 +107,14 @@ void ETManualManager::UnlockIDs(const std::vector<int>& unlockIDs) {
                                     " (the catalogue holds " + std::to_string(catalogueSize) + ")");
             continue;
         }
-        if (std::find(_unlock_IDs.begin(), _unlock_IDs.end(), id) == _unlock_IDs.end()) _unlock_IDs.push_back(id);
+        if (std::find(_unlock_IDs.begin(), _unlock_IDs.end(), id) == _unlock_IDs.end())
+            _unlock_IDs.push_back(id);
     }
     SaveUnlockIDs();
 }
 
 std::int32_t ETManualManager::GetRandomUnlockID() const {
     if (_unlock_IDs.empty()) throw std::out_of_range("GetRandomUnlockID: no trigger is unlocked");
-    return _unlock_IDs[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(_unlock_IDs.size())))];
+    return _unlock_IDs[static_cast<std::size_t>(
+        engine::Random::Range(0, static_cast<int>(_unlock_IDs.size())))];
 }

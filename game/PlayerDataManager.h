@@ -73,11 +73,17 @@ class PlayerDataManager : public Common::MonoSingleton<PlayerDataManager> {
     // The price list's entry at the current counter; std::out_of_range when the list is too short
     // (a content error: the windows ask only below the maximum).
     std::int32_t GetPrice_AwardLevel() const { return nextPrices_AwardLevel.at(Index(_currentAwardLevel)); }
-    std::int32_t GetPrice_CapacityLevel() const { return nextPrices_CapacityLevel.at(Index(_currentCapacityLevel)); }
+    std::int32_t GetPrice_CapacityLevel() const {
+        return nextPrices_CapacityLevel.at(Index(_currentCapacityLevel));
+    }
     std::int32_t GetPrice_EarnLevel() const { return nextPrices_EarnLevel.at(Index(_currentEarnLevel)); }
     std::int32_t GetPrice_ChestLevel() const { return nextPrices_ChestLevel.at(Index(_currentChestLevel)); }
-    std::int32_t GetPrice_Chest10Level() const { return nextPrices_Chest10Level.at(Index(_currentChest10Level)); }
-    std::int32_t GetPrice_DropCoinLevel() const { return nextPrices_DropCoinLevel.at(Index(_currentDropCoinLevel)); }
+    std::int32_t GetPrice_Chest10Level() const {
+        return nextPrices_Chest10Level.at(Index(_currentChest10Level));
+    }
+    std::int32_t GetPrice_DropCoinLevel() const {
+        return nextPrices_DropCoinLevel.at(Index(_currentDropCoinLevel));
+    }
     std::int32_t GetDropCoinCapacity() const { return capacityLevel.at(Index(_currentCapacityLevel)); }
     std::int32_t GetDropCoinEarn() const { return earnLevel.at(Index(_currentEarnLevel)); }
 

@@ -16,10 +16,12 @@ void ReadMax(const nlohmann::json& json, const char* field, std::int32_t& out, e
     out = v;
 }
 
-void ReadList(const nlohmann::json& json, const char* field, std::vector<int>& out, engine::DataErrors& errors) {
+void ReadList(const nlohmann::json& json, const char* field, std::vector<int>& out,
+              engine::DataErrors& errors) {
     if (!engine::data::ReadArray(json, field, out, errors, engine::Need::Optional)) return;
     for (std::size_t i = 0; i < out.size(); ++i)
-        if (out[i] < 0) errors.Add(std::string(field) + "[" + std::to_string(i) + "]", "must not be negative");
+        if (out[i] < 0)
+            errors.Add(std::string(field) + "[" + std::to_string(i) + "]", "must not be negative");
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ std::int32_t DropCoin::Settlement() {
         money->Add(income);
     else
         engine::Debug::LogError("DropCoin.Settlement: no money manager to pay into");
-    engine::Debug::Log("DropCoin.Settlement：" + gameObject()->name + " 收获 " + std::to_string(income) + " 金币");
+    engine::Debug::Log("DropCoin.Settlement：" + gameObject()->name + " 收获 " + std::to_string(income) +
+                       " 金币");
     return income;
 }

@@ -72,7 +72,9 @@ void DropCoinManager::OnDestroy() {
     PlayRewardVideoAd = nullptr;
 }
 
-std::int32_t DropCoinManager::GetBestRecord() const { return PlayerPrefsExtend::GetInt(saveKey_BestRecord, 0); }
+std::int32_t DropCoinManager::GetBestRecord() const {
+    return PlayerPrefsExtend::GetInt(saveKey_BestRecord, 0);
+}
 
 std::int32_t DropCoinManager::Capacity() const {
     PlayerDataManager* data = PlayerDataManager::Instance();
@@ -134,7 +136,8 @@ void DropCoinManager::GetAllDropCoinReward() {
         // A refill only ever adds coins.
         amount = std::max(amount, 0);
         SetCurrentDropCoinAmount(Sat::Add(_currentDropCoinAmount, amount));
-        engine::Debug::Log("领奖： " + std::to_string(amount) + " 当前数量：" + std::to_string(_currentDropCoinAmount));
+        engine::Debug::Log("领奖： " + std::to_string(amount) + " 当前数量：" +
+                           std::to_string(_currentDropCoinAmount));
     });
 }
 
@@ -147,15 +150,17 @@ void DropCoinManager::OnDrop() {
     }
     if (!ShowTip) return;
     engine::Ref<DropCoinManager> self(this);
-    ShowTip(Common::LanguageManager::GetStringByKey(tips_NoEnoughDropCoin),
-            [self](bool yes) {
-                DropCoinManager* me = self.get();
-                if (!yes || !me || !me->PlayRewardVideoAd) return;
-                me->PlayRewardVideoAd([self] {
-                    if (DropCoinManager* m = self.get()) m->SetCurrentDropCoinAmount(Sat::Add(m->_currentDropCoinAmount, 10));
-                });
-            },
-            true);
+    ShowTip(
+        Common::LanguageManager::GetStringByKey(tips_NoEnoughDropCoin),
+        [self](bool yes) {
+            DropCoinManager* me = self.get();
+            if (!yes || !me || !me->PlayRewardVideoAd) return;
+            me->PlayRewardVideoAd([self] {
+                if (DropCoinManager* m = self.get())
+                    m->SetCurrentDropCoinAmount(Sat::Add(m->_currentDropCoinAmount, 10));
+            });
+        },
+        true);
 }
 
 engine::GameObject* DropCoinManager::CreateDropCoin(const engine::GameObject* template_) {

@@ -40,8 +40,8 @@ class DropCoinManager : public Common::MonoSingleton<DropCoinManager> {
 
     // Editor data.
     engine::Ref<engine::Button> drop_Button;
-    engine::Ref<engine::Text> dropCoin_Text;  // the stock label, "stock/capacity"
-    engine::Ref<engine::Canvas> CanvasRoot;   // the main interface, hidden during a play
+    engine::Ref<engine::Text> dropCoin_Text;     // the stock label, "stock/capacity"
+    engine::Ref<engine::Canvas> CanvasRoot;      // the main interface, hidden during a play
     engine::Ref<engine::GameObject> targetUIGO;  // the next-target display
     engine::Ref<engine::Text> target_Text;
     engine::Ref<engine::GameObject> coinPrefab;  // the template the drop button drops

@@ -79,7 +79,8 @@ void IntervalReward::FromJson(const nlohmann::json& json, engine::DataErrors& er
 
 bool IntervalReward::Load() {
     if (loaded_) return true;
-    if (key.empty() || rewardPerInterval <= 0 || (period == Period::Interval && intervalSeconds <= 0)) return false;
+    if (key.empty() || rewardPerInterval <= 0 || (period == Period::Interval && intervalSeconds <= 0))
+        return false;
     if (!clock_) clock_ = std::make_shared<SystemRewardClock>();
     earned_.clear();
     hasAnchor_ = false;

@@ -24,11 +24,11 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/Prefs.h"
-#include "platform/IntervalReward.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "platform/IntervalReward.h"
 #include "support/LogCapture.h"
 #include "support/RenderHelpers.h"
 #include "support/ScratchFolder.h"
@@ -100,16 +100,19 @@ class PlayLoopTest : public ::testing::Test {
         manager->drop_Button = UiChild<engine::Button>("Drop_Button", canvasGo);
         stockText = manager->dropCoin_Text.get();
         manager->OnGameStart += [this] { journal.push_back("start"); };
-        manager->OnGameEnd += [this] { journal.push_back("end total=" + std::to_string(manager->playTotal())); };
+        manager->OnGameEnd +=
+            [this] { journal.push_back("end total=" + std::to_string(manager->playTotal())); };
         manager->OpenPlayResult_UIWindow += [this](std::int32_t total, std::int32_t old) {
             journal.push_back("result " + std::to_string(total) + " old " + std::to_string(old));
         };
         recordListener = engine::MessageDispatcher::AddListener(
-            ZorbelEventDefine::NewRecordEvent_DropCoinManager,
-            [this](const std::any& d) { journal.push_back("record " + std::to_string(std::any_cast<std::int32_t>(d))); });
+            ZorbelEventDefine::NewRecordEvent_DropCoinManager, [this](const std::any& d) {
+                journal.push_back("record " + std::to_string(std::any_cast<std::int32_t>(d)));
+            });
     }
     void TearDown() override {
-        engine::MessageDispatcher::RemoveListener(ZorbelEventDefine::NewRecordEvent_DropCoinManager, recordListener);
+        engine::MessageDispatcher::RemoveListener(ZorbelEventDefine::NewRecordEvent_DropCoinManager,
+                                                  recordListener);
     }
 
     // The live coins of the running play, oldest first.

@@ -87,8 +87,10 @@ TEST_F(PlayLoopTest, StoredStockAboveTheCapacityLoadsCappedAndIsSavedSo) {
 
 TEST_F(PlayLoopTest, RefillAddsWhatAccruedSinceThePreviousClaim) {
     // A previous run earned a running count of 3; four intervals have passed since.
-    PlayerPrefsExtend::SaveString("TestRefill_Anchor_IntervalReward", std::to_string(clock->now - 4 * 300 - 10));
-    PlayerPrefsExtend::SaveString("TestRefill_EarnedAt_IntervalReward", std::to_string(clock->now - 4 * 300 - 10));
+    PlayerPrefsExtend::SaveString("TestRefill_Anchor_IntervalReward",
+                                  std::to_string(clock->now - 4 * 300 - 10));
+    PlayerPrefsExtend::SaveString("TestRefill_EarnedAt_IntervalReward",
+                                  std::to_string(clock->now - 4 * 300 - 10));
     PlayerPrefsExtend::SaveInt("TestRefill_Count_IntervalReward", 3);
     PlayerPrefsExtend::SaveInt(DropCoinManager::saveKey_DropCoinAmount, 2);
     Build();
@@ -136,7 +138,7 @@ TEST_F(PlayLoopTest, OneCoinIsPaidWhenItLeavesTheViewAndThePlayEndsAFrameLater) 
     ASSERT_EQ(coins.size(), 1u);
     EXPECT_EQ(coins[0]->TotalIncome(), 5);
     EXPECT_EQ(coins[0]->transform()->position().y, 3.0f);  // at the spawn point
-    rt.RunFrames(2);  // seen by the camera
+    rt.RunFrames(2);                                       // seen by the camera
     coins[0]->SetTotalIncome(coins[0]->TotalIncome() + 7);
     MoveOutOfView(coins[0]);
     rt.RunFrames(1);
@@ -285,7 +287,8 @@ TEST_F(PlayLoopTest, NextTargetIsTheFirstThresholdAboveTheBestRecord) {
         bool shown;
         std::string text;
     };
-    const std::vector<Case> cases = {{0, true, "100"}, {500, true, "2000"}, {1999, true, "2000"}, {2000, false, ""}, {5000, false, ""}};
+    const std::vector<Case> cases = {
+        {0, true, "100"}, {500, true, "2000"}, {1999, true, "2000"}, {2000, false, ""}, {5000, false, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.best);
         PlayerPrefsExtend::SaveInt(DropCoinManager::saveKey_BestRecord, c.best);
@@ -340,6 +343,11 @@ TEST_F(PlayLoopTest, StalledCoinIsPushedSidewaysTwiceAsHardAsUpwards) {
     EXPECT_GT(left, 0);
     EXPECT_GT(right, 0);
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, name + "停滞，施加力"));
+}
+
+TEST(ZorbelEventDefine, NewRecordMessageTakesTheFirstRunningEventId) {
+    // Nothing else takes an id at start-up, so the leaderboard window listens under "1".
+    EXPECT_EQ(ZorbelEventDefine::NewRecordEvent_DropCoinManager, "1");
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(ETManualTest, NextUnlockIsTheFirstMetThresholdNotYetUnlocked) {
     };
     // In order: each case unlocks its ids on top of the earlier ones.
     const std::vector<Case> cases = {
-        {{}, 60, 21}, {{}, 100, 20}, {{}, 50, 21},  // a total equal to a threshold qualifies
+        {{}, 60, 21},   {{}, 100, 20},   {{}, 50, 21},  // a total equal to a threshold qualifies
         {{}, 49, -999}, {{20}, 100, 21}, {{21}, 100, -999}, {{}, 60, -999},
     };
     PlayerPrefsExtend::SaveString(ETManualManager::Save_UnlockIDs, "");

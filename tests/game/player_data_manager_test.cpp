@@ -128,13 +128,28 @@ TEST_F(PlayerDataTest, PricesFollowThePurchaseCounts) {
         int count;
         int expected;
     };
-    auto chest = [](int n) { return [n](PlayerDataManager& p) { p.currentChestLevel(n); return p.GetPrice_ChestLevel(); }; };
-    auto chest10 = [](int n) { return [n](PlayerDataManager& p) { p.currentChest10Level(n); return p.GetPrice_Chest10Level(); }; };
-    auto coins = [](int n) { return [n](PlayerDataManager& p) { p.currentDropCoinLevel(n); return p.GetPrice_DropCoinLevel(); }; };
+    auto chest = [](int n) {
+        return [n](PlayerDataManager& p) {
+            p.currentChestLevel(n);
+            return p.GetPrice_ChestLevel();
+        };
+    };
+    auto chest10 = [](int n) {
+        return [n](PlayerDataManager& p) {
+            p.currentChest10Level(n);
+            return p.GetPrice_Chest10Level();
+        };
+    };
+    auto coins = [](int n) {
+        return [n](PlayerDataManager& p) {
+            p.currentDropCoinLevel(n);
+            return p.GetPrice_DropCoinLevel();
+        };
+    };
     const std::vector<Case> cases = {
-        {"chest", chest(6), 6, 1000},       {"chest", chest(9), 9, 1000},
+        {"chest", chest(6), 6, 1000},         {"chest", chest(9), 9, 1000},
         {"ten chests", chest10(4), 4, 10000}, {"ten chests", chest10(5), 5, 20000},
-        {"drop coin", coins(3), 3, 5000},   {"drop coin", coins(4), 4, 10000},
+        {"drop coin", coins(3), 3, 5000},     {"drop coin", coins(4), 4, 10000},
     };
     auto* pd = Make();
     for (const auto& c : cases) EXPECT_EQ(c.price(*pd), c.expected) << c.what << " " << c.count;

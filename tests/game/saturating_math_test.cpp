@@ -20,12 +20,14 @@ TEST(SaturatingMath, SumsDifferencesAndProductsStopAtTheLimits) {
         std::int32_t a, b, expected;
     };
     const std::vector<Case> cases = {
-        {'+', 2, 3, 5},          {'+', kMax, 1, kMax},      {'+', kMin, -1, kMin},   {'+', kMax, kMin, -1},
-        {'-', 2, 3, -1},         {'-', kMin, 1, kMin},      {'-', kMax, -1, kMax},   {'-', 0, kMin, kMax},
-        {'*', 6, 7, 42},         {'*', 65536, 65536, kMax}, {'*', -65536, 65536, kMin}, {'*', kMin, -1, kMax},
+        {'+', 2, 3, 5},  {'+', kMax, 1, kMax},      {'+', kMin, -1, kMin},      {'+', kMax, kMin, -1},
+        {'-', 2, 3, -1}, {'-', kMin, 1, kMin},      {'-', kMax, -1, kMax},      {'-', 0, kMin, kMax},
+        {'*', 6, 7, 42}, {'*', 65536, 65536, kMax}, {'*', -65536, 65536, kMin}, {'*', kMin, -1, kMax},
     };
     for (const auto& c : cases) {
-        std::int32_t got = c.op == '+' ? Sat::Add(c.a, c.b) : c.op == '-' ? Sat::Sub(c.a, c.b) : Sat::Mul(c.a, c.b);
+        std::int32_t got = c.op == '+'   ? Sat::Add(c.a, c.b)
+                           : c.op == '-' ? Sat::Sub(c.a, c.b)
+                                         : Sat::Mul(c.a, c.b);
         EXPECT_EQ(got, c.expected) << c.a << " " << c.op << " " << c.b;
     }
 }

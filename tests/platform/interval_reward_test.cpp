@@ -65,12 +65,12 @@ TEST_F(IntervalRewardTest, IntervalsAccrueAsRunningCountsAndKeepTheRemainder) {
         int count;  // of the last earned reward
     };
     const std::vector<Step> steps = {
-        {0, ClaimStatus::Complete, 1},            // a fresh install completes at once
+        {0, ClaimStatus::Complete, 1},  // a fresh install completes at once
         {0, ClaimStatus::NoRewardAvailable, 1},
         {299, ClaimStatus::NoRewardAvailable, 1},
         {1, ClaimStatus::Complete, 2},
         {3 * 300 + 120, ClaimStatus::Complete, 5},  // missed intervals accrue
-        {179, ClaimStatus::NoRewardAvailable, 5},    // the 120 seconds past them still count
+        {179, ClaimStatus::NoRewardAvailable, 5},   // the 120 seconds past them still count
         {1, ClaimStatus::Complete, 6},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
