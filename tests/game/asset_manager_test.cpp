@@ -26,7 +26,7 @@ RuntimeOptions QuarterSecondFrames() {
 }
 
 class AssetManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetConsoleEcho(false);
         CLogger::Reset();
@@ -164,8 +164,8 @@ TEST_F(AssetManagerTest, ATemplateThatWillNotLoadIsReportedAndLeavesNoLoader) {
     test::LogCapture log;
     EXPECT_EQ(manager().Instantiate("Items/Nope.asset"), nullptr);
     EXPECT_TRUE(manager().pools.empty());
-    EXPECT_TRUE(log.Contains(LogType::Error, "Load name = Items/Nope.asset tpye = " + TypeName<Prefab>() +
-                                                 " failed!  "));
+    EXPECT_TRUE(log.Contains(LogType::Error,
+                             "Load name = Items/Nope.asset tpye = " + TypeName<Prefab>() + " failed!  "));
 }
 
 TEST_F(AssetManagerTest, SingleAssetsAreCountedPerUserAndLeaveWithTheLastOne) {

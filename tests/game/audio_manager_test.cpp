@@ -24,7 +24,7 @@ std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds) {
 }
 
 class AudioManagerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetConsoleEcho(false);
         Prefs::Close();

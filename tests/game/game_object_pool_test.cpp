@@ -15,7 +15,7 @@ namespace {
 // Records each hand-out into a shared journal under its label.
 class Woken : public Behaviour, public Common::IInitAwake {
     ZORBEL_COMPONENT(Woken)
-public:
+  public:
     Woken() = default;
     Woken(std::vector<std::string>* j, std::string l) : journal(j), label(std::move(l)) {}
     Woken(const Woken& o) : Behaviour(o), journal(o.journal), label(o.label) {}
@@ -25,14 +25,16 @@ public:
 };
 
 class GameObjectPoolTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Debug::SetConsoleEcho(false);
         tpl = GameObject::CreatePrefab("Bullet");
         tpl->transform()->SetPosition({9, 9, 0});
     }
     GameObjectPool& pool() { return *GameObjectPool::Instance(); }
-    GameObject* Get(bool reversal = false) { return pool().GetGameObject("bullet", *tpl, {1, 2, 0}, 45, std::nullopt, reversal); }
+    GameObject* Get(bool reversal = false) {
+        return pool().GetGameObject("bullet", *tpl, {1, 2, 0}, 45, std::nullopt, reversal);
+    }
 
     Runtime rt;
     GameObject* tpl = nullptr;

@@ -41,7 +41,8 @@ const Scenario kScenarios[] = {
     {"release 5 px away still clicks",
      {{TouchPhase::Began, {100, 100}}, {TouchPhase::Moved, {103, 104}}, {TouchPhase::Ended, {103, 104}}},
      {"down 100,100", "dragBegin 100,100", "drag 103,104", "dragEnd 103,104", "click 103,104"}},
-    {"tap: down and click only", {{TouchPhase::Began, {100, 100}}, {TouchPhase::Ended, {100, 100}}},
+    {"tap: down and click only",
+     {{TouchPhase::Began, {100, 100}}, {TouchPhase::Ended, {100, 100}}},
      {"down 100,100", "click 100,100"}},
     {"a press on a control raises nothing, even off it",
      {{TouchPhase::Began, kOnButton}, {TouchPhase::Moved, {100, 100}}, {TouchPhase::Ended, {100, 100}}},
@@ -55,7 +56,7 @@ const Scenario kScenarios[] = {
 };
 
 class TouchFixture : public test::UiFixture {
-protected:
+  protected:
     void SetUp() override {
         UiFixture::SetUp();
         savedOS = OSDef::RunOS;
@@ -169,7 +170,8 @@ TEST_F(TouchFixture, ALaterListenerReplacesTheFirstAndRemovingSilencesAll) {
 
     t->RemoveTouchListener();
     journal.clear();
-    Play(Driver::Touch, {{TouchPhase::Began, {10, 10}}, {TouchPhase::Moved, {50, 10}}, {TouchPhase::Ended, {50, 10}}});
+    Play(Driver::Touch,
+         {{TouchPhase::Began, {10, 10}}, {TouchPhase::Moved, {50, 10}}, {TouchPhase::Ended, {50, 10}}});
     EXPECT_EQ(second, 1);
     EXPECT_TRUE(journal.empty());
 }
@@ -186,7 +188,8 @@ TEST_F(TouchFixture, WithoutAnEventSystemEveryPressIsRefusedUnlessControlsAreIgn
     Play(Driver::Touch, {{TouchPhase::Began, {10, 10}}, {TouchPhase::Ended, {10, 10}}});
     events->gameObject()->SetActive(true);
     Play(Driver::Touch, {{TouchPhase::Began, kOnButton}, {TouchPhase::Ended, kOnButton}});
-    EXPECT_EQ(journal, (std::vector<std::string>{"down 10,10", "click 10,10", "down 270,480", "click 270,480"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"down 10,10", "click 10,10", "down 270,480", "click 270,480"}));
 }
 
 TEST_F(TouchFixture, AControlThatTakesNoRaycastsLetsThePressThrough) {

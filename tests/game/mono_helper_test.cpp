@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class MonoHelperTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Debug::SetConsoleEcho(false); }
     int CountNamed(std::string_view name) {
         int n = 0;
@@ -46,8 +46,8 @@ TEST_P(FrameDelay, RunsTheActionOnceInTheFrameAsked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(MonoHelper, FrameDelay,
-                         ::testing::Values(FrameCase{0, 0}, FrameCase{-2, 0}, FrameCase{1, 1}, FrameCase{2, 2},
-                                           FrameCase{4, 4}));
+                         ::testing::Values(FrameCase{0, 0}, FrameCase{-2, 0}, FrameCase{1, 1},
+                                           FrameCase{2, 2}, FrameCase{4, 4}));
 
 TEST_F(MonoHelperTest, SecondsDelayRunsOnTheFirstFrameThatReachesTheTimeInGameTime) {
     for (float scale : {1.0f, 0.5f}) {

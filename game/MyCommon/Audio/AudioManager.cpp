@@ -18,7 +18,8 @@ void AudioManager::Awake() {
 void AudioManager::PlayRandomBgm() {
     engine::AudioSource* source = bgmSource.get();
     if (bgmList.empty() || !source) return;
-    const auto& clip = bgmList[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(bgmList.size())))];
+    const auto& clip =
+        bgmList[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(bgmList.size())))];
     source->SetClip(clip);
     source->Play();
     StartCoroutine(WaitForBgmPlayback(clip ? clip->length() : 0));

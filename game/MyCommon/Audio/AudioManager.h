@@ -14,7 +14,7 @@ namespace Common {
 // it registers as the instance on the first use of Instance().
 class AudioManager : public MonoSingleton<AudioManager> {
     ZORBEL_COMPONENT(AudioManager)
-public:
+  public:
     static constexpr const char* FullName() { return "Common.AudioManager"; }
     static constexpr const char* save_BgmVolume = "BgmVolume_AudioManager";
     static constexpr const char* save_SFXVolume = "SFXVolume_AudioManager";
@@ -49,10 +49,10 @@ public:
     // A clip picked at random (the same may come twice running), and the next when it has played.
     void PlayRandomBgm();
 
-protected:
+  protected:
     void Awake() override;
 
-private:
+  private:
     engine::Coroutine WaitForBgmPlayback(float seconds);
 
     float SFXVolume = kDefaultVolume;

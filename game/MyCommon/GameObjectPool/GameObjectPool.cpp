@@ -59,14 +59,16 @@ engine::Coroutine GameObjectPool::DelayRecycle(engine::Ref<engine::GameObject> g
     if (engine::GameObject* go = g.get()) go->SetActive(false);
 }
 
-const std::vector<engine::Ref<engine::GameObject>>* GameObjectPool::GetGamePoolByKey(const std::string& key) const {
+const std::vector<engine::Ref<engine::GameObject>>* GameObjectPool::GetGamePoolByKey(
+    const std::string& key) const {
     auto it = gameObjectPool_.find(key);
     return it == gameObjectPool_.end() ? nullptr : &it->second;
 }
 
 bool GameObjectPool::HasKey(const std::string& key, const char* operation) const {
     if (gameObjectPool_.count(key)) return true;
-    engine::Debug::LogError(std::string("GameObjectPool.") + operation + ": no pool under the key '" + key + "'");
+    engine::Debug::LogError(std::string("GameObjectPool.") + operation + ": no pool under the key '" + key +
+                            "'");
     return false;
 }
 
@@ -105,7 +107,8 @@ void GameObjectPool::DestroyByGameObject(const std::string& key, engine::GameObj
     auto& list = gameObjectPool_[key];
     auto it = std::find_if(list.begin(), list.end(), [g](const auto& r) { return g && r.get() == g; });
     if (it == list.end()) {
-        engine::Debug::LogError("GameObjectPool.DestroyByGameObject: the object is not in the pool of '" + key + "'");
+        engine::Debug::LogError("GameObjectPool.DestroyByGameObject: the object is not in the pool of '" +
+                                key + "'");
         return;
     }
     engine::DestroyImmediate(g);

@@ -13,7 +13,7 @@ namespace Common {
 // flag is off. Giving one back only deactivates it; the pool never destroys objects by itself.
 class GameObjectPool : public MonoSingleton<GameObjectPool> {
     ZORBEL_COMPONENT(GameObjectPool)
-public:
+  public:
     static constexpr const char* FullName() { return "Common.GameObjectPool"; }
     GameObjectPool() = default;
     GameObjectPool(const GameObjectPool& o) : MonoSingleton<GameObjectPool>(o) {}
@@ -22,8 +22,9 @@ public:
 
     // A free object of `key` (searched from the last one when `isReversal`), else a new copy of
     // `templ`, placed at `pos` turned by `angle` degrees and active.
-    engine::GameObject* GetGameObject(const std::string& key, const engine::GameObject& templ, engine::Vector3 pos,
-                                      float angle, const std::optional<std::string>& name = std::nullopt,
+    engine::GameObject* GetGameObject(const std::string& key, const engine::GameObject& templ,
+                                      engine::Vector3 pos, float angle,
+                                      const std::optional<std::string>& name = std::nullopt,
                                       bool isReversal = false);
     // Deactivates `g` after `delayTime` seconds of game time, at the earliest in the next frame.
     void Recycle(engine::GameObject* g, float delayTime = 0);
@@ -36,7 +37,7 @@ public:
 
     engine::GameObject* root() const { return gameObjectPoolParent_.get(); }
 
-private:
+  private:
     void InitGameObject(engine::Vector3 pos, float angle, engine::GameObject* g);
     engine::Coroutine DelayRecycle(engine::Ref<engine::GameObject> g, float seconds);
     bool HasKey(const std::string& key, const char* operation) const;

@@ -4,7 +4,7 @@ namespace Common {
 
 // A component of a pooled object that wants to hear each time the pool hands its object out.
 class IInitAwake {
-public:
+  public:
     virtual ~IInitAwake() = default;
     virtual void InitAwake() = 0;
 };

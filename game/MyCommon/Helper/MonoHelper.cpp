@@ -56,8 +56,8 @@ engine::Coroutine MonoHelper::NextSecond(std::function<void()> action, float sec
     action();
 }
 
-engine::Coroutine MonoHelper::PlayVFXRoutine(const engine::ParticleSystem* vfx, engine::Vector3 pos, float angle,
-                                             float speed) {
+engine::Coroutine MonoHelper::PlayVFXRoutine(const engine::ParticleSystem* vfx, engine::Vector3 pos,
+                                             float angle, float speed) {
     // The template is read in the first step only, which runs inside PlayVFX.
     engine::ParticleSystem* made = engine::Instantiate(*vfx, pos, angle);
     if (!made) co_return;

@@ -11,7 +11,7 @@ namespace Common {
 // shared per-frame event. The routines run on this component, so they end with its object.
 class MonoHelper : public MonoSingleton<MonoHelper> {
     ZORBEL_COMPONENT(MonoHelper)
-public:
+  public:
     static constexpr const char* FullName() { return "Common.MonoHelper"; }
     MonoHelper() = default;
     MonoHelper(const MonoHelper& o) : MonoSingleton<MonoHelper>(o) {}
@@ -31,7 +31,7 @@ public:
 
     MonoWorker* monoWorker() const { return monoWorker_.get(); }
 
-private:
+  private:
     engine::Coroutine NextFrame(std::function<void()> action, int frames);
     engine::Coroutine NextSecond(std::function<void()> action, float seconds);
     engine::Coroutine PlayVFXRoutine(const engine::ParticleSystem* vfx, engine::Vector3 pos, float angle,

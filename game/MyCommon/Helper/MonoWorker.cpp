@@ -32,8 +32,7 @@ void MonoWorker::Start() { engine::DontDestroyOnLoad(gameObject()); }
 
 void MonoWorker::Update() {
     auto handlers = updateEvent_.load();
-    for (const Handler& h : *handlers)
-        engine::Guarded("MonoWorker.updateEvent", [&] { (*h)(); });
+    for (const Handler& h : *handlers) engine::Guarded("MonoWorker.updateEvent", [&] { (*h)(); });
 }
 
 }  // namespace Common

@@ -12,7 +12,7 @@ namespace Common {
 // twice a frame and removing it once leaves one call.
 class MonoWorker : public engine::Behaviour {
     ZORBEL_COMPONENT(MonoWorker)
-public:
+  public:
     using Handler = std::shared_ptr<const std::function<void()>>;
     static Handler MakeHandler(std::function<void()> fn) {
         return std::make_shared<const std::function<void()>>(std::move(fn));
@@ -29,7 +29,7 @@ public:
     void Start() override;
     void Update() override;
 
-private:
+  private:
     using List = std::vector<Handler>;
     std::atomic<std::shared_ptr<const List>> updateEvent_{std::make_shared<const List>()};
 };

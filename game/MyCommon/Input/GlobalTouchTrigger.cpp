@@ -67,8 +67,10 @@ bool GlobalTouchTrigger::ComparePositionIsEquals(engine::Vector3 pos1, engine::V
 
 void GlobalTouchTrigger::Update() {
     if (Stop) return;
-    if (PhonePath()) PhoneFrame();
-    else if (DesktopPath()) DesktopFrame();
+    if (PhonePath())
+        PhoneFrame();
+    else if (DesktopPath())
+        DesktopFrame();
 }
 
 bool GlobalTouchTrigger::phoneHandleInput() {
@@ -90,36 +92,36 @@ void GlobalTouchTrigger::PhoneFrame() {
     engine::Touch touch = engine::Input::GetTouch(0);
     engine::Vector3 pos = touch.position;
     switch (touch.phase) {
-    case engine::TouchPhase::Began:
-        if (_IsCanTouch()) {
-            _isTouchBegin = true;
-            OnDown(pos);
-            _downPosVec2 = touch.position;
-        }
-        break;
-    case engine::TouchPhase::Ended:
-    case engine::TouchPhase::Canceled:
-        if (_isTouchBegin) {
-            _isTouchBegin = false;
-            if (_isDragBegin) {
-                OnDragEnd(pos);
-                _isDragBegin = false;
+        case engine::TouchPhase::Began:
+            if (_IsCanTouch()) {
+                _isTouchBegin = true;
+                OnDown(pos);
+                _downPosVec2 = touch.position;
             }
-            offset = pos - engine::Vector3(_downPosVec2);
-            if (offset.magnitude() <= CLICK_RADIUS) OnClick(pos);
-        }
-        break;
-    case engine::TouchPhase::Moved:
-        if (_IsCanTouch() && _isTouchBegin && !ComparePositionIsEquals(pos, _downPosVec2)) {
-            if (!_isDragBegin) {
-                OnDragBegin(_downPosVec2);
-                _isDragBegin = true;
+            break;
+        case engine::TouchPhase::Ended:
+        case engine::TouchPhase::Canceled:
+            if (_isTouchBegin) {
+                _isTouchBegin = false;
+                if (_isDragBegin) {
+                    OnDragEnd(pos);
+                    _isDragBegin = false;
+                }
+                offset = pos - engine::Vector3(_downPosVec2);
+                if (offset.magnitude() <= CLICK_RADIUS) OnClick(pos);
             }
-            OnDrag(pos);
-        }
-        break;
-    case engine::TouchPhase::Stationary:
-        break;
+            break;
+        case engine::TouchPhase::Moved:
+            if (_IsCanTouch() && _isTouchBegin && !ComparePositionIsEquals(pos, _downPosVec2)) {
+                if (!_isDragBegin) {
+                    OnDragBegin(_downPosVec2);
+                    _isDragBegin = true;
+                }
+                OnDrag(pos);
+            }
+            break;
+        case engine::TouchPhase::Stationary:
+            break;
     }
 }
 

@@ -15,7 +15,7 @@ namespace Common {
 // the engine turn the mouse into a touch.
 class GlobalTouchTrigger : public MonoSingleton<GlobalTouchTrigger> {
     ZORBEL_COMPONENT(GlobalTouchTrigger)
-public:
+  public:
     using Callback = std::function<void(engine::Vector3)>;
     static constexpr const char* FullName() { return "Common.GlobalTouchTrigger"; }
     static constexpr float CLICK_RADIUS = 5;
@@ -56,10 +56,10 @@ public:
 
     void Update() override;
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     static void Raise(const Callback& cb, engine::Vector3 pos) {
         if (cb) cb(pos);
     }

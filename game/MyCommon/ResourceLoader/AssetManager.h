@@ -20,7 +20,7 @@ namespace Common {
 // Every 600 seconds of game time the pools with no instance out are dropped.
 class AssetManager : public MonoSingleton<AssetManager> {
     ZORBEL_COMPONENT(AssetManager)
-public:
+  public:
     static constexpr const char* FullName() { return "Common.AssetManager"; }
     static constexpr float kReleaseInterval = 600;
 
@@ -54,10 +54,10 @@ public:
     engine::Ref<engine::Transform> PoolRoot;
     std::map<std::string, std::shared_ptr<VelmarObjectLoader>> assets;
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     std::shared_ptr<Timer> releaseTimer_;
     engine::Ref<Scheduler> scheduler_;
 };

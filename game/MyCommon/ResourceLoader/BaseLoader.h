@@ -14,7 +14,7 @@ namespace Common {
 // form. The most recent load's handle is held here; dropping it (a new load, Release, or the loader
 // going away) gives the database its count back.
 class BaseLoader {
-public:
+  public:
     explicit BaseLoader(std::string name) : name(std::move(name)) {}
     virtual ~BaseLoader() = default;
     BaseLoader(const BaseLoader&) = delete;
@@ -43,7 +43,7 @@ public:
     std::string name;
     bool isLoad = false;
 
-protected:
+  protected:
     struct LoadHandle {
         std::shared_ptr<void> held;  // the typed engine handle
         engine::Asset* asset = nullptr;

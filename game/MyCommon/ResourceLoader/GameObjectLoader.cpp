@@ -74,6 +74,8 @@ void GameObjectLoader::CreatePool(engine::GameObject* templateRoot) {
         true, kDefaultCapacity, kMaxIdle);
 }
 
-std::string GameObjectLoader::GetInstantiateName() const { return std::filesystem::path(name).stem().string(); }
+std::string GameObjectLoader::GetInstantiateName() const {
+    return std::filesystem::path(name).stem().string();
+}
 
 }  // namespace Common

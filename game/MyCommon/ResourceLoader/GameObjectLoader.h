@@ -13,7 +13,7 @@ namespace Common {
 // A pool of scene objects made from the object template of one key. The template is loaded on the
 // first Instantiate and kept until a Release finds no instance out.
 class GameObjectLoader : public BaseLoader {
-public:
+  public:
     using Pool = engine::ObjectPool<engine::Ref<engine::GameObject>>;
     static constexpr int kDefaultCapacity = 10;
     static constexpr int kMaxIdle = 10000;

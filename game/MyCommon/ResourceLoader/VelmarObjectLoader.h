@@ -8,7 +8,7 @@ namespace Common {
 // A single asset counted per user: each successful load is one user, each Free gives one back; the
 // last one out leaves the asset manager's books.
 class VelmarObjectLoader : public BaseLoader {
-public:
+  public:
     explicit VelmarObjectLoader(std::string name) : BaseLoader(std::move(name)) {}
 
     template <class T>
