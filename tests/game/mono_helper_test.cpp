@@ -71,7 +71,7 @@ TEST_F(MonoHelperTest, InitMakesOneWorkerThatOutlivesTheSceneWhileHelperRoutines
     ASSERT_NE(helper, nullptr);
     MonoHelper::Instance();
     EXPECT_EQ(CountNamed("MonoWorker"), 1);
-    Ref<MonoWorker> worker = helper->monoWorker();
+    Ref<MonoWorker> worker = helper->worker();
     ASSERT_TRUE(worker);
 
     int calls = 0;
@@ -114,7 +114,7 @@ TEST_F(MonoHelperTest, AHandlerAddedTwiceRunsTwicePerFrameAndOneRemovalLeavesOne
 }
 
 TEST_F(MonoHelperTest, HandlersAddedFromTwoThreadsAtOnceAreAllKept) {
-    MonoWorker* worker = MonoHelper::Instance()->monoWorker();
+    MonoWorker* worker = MonoHelper::Instance()->worker();
     constexpr int kEach = 500;
     std::vector<MonoWorker::Handler> made;
     for (int i = 0; i < 2 * kEach; ++i) made.push_back(MonoWorker::MakeHandler([] {}));

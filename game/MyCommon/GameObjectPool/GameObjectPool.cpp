@@ -6,14 +6,14 @@ namespace Common {
 
 void GameObjectPool::Init() {
     MonoSingleton<GameObjectPool>::Init();
-    gameObjectPoolParent_ = engine::GameObject::Create("GameObjectPool");
+    gameObjectPoolParent = engine::GameObject::Create("GameObjectPool");
 }
 
 engine::GameObject* GameObjectPool::GetGameObject(const std::string& key, const engine::GameObject& templ,
                                                   engine::Vector3 pos, float angle,
                                                   const std::optional<std::string>& name, bool isReversal) {
-    auto listIt = gameObjectPool_.find(key);
-    if (listIt != gameObjectPool_.end()) {
+    auto listIt = gameObjectPool.find(key);
+    if (listIt != gameObjectPool.end()) {
         auto& list = listIt->second;
         auto take = [&](engine::GameObject* go) {
             InitGameObject(pos, angle, go);
@@ -27,12 +27,12 @@ engine::GameObject* GameObjectPool::GetGameObject(const std::string& key, const 
                 if (engine::GameObject* go = it->get(); go && !go->activeSelf()) return take(go);
         }
     } else {
-        listIt = gameObjectPool_.emplace(key, std::vector<engine::Ref<engine::GameObject>>{}).first;
+        listIt = gameObjectPool.emplace(key, std::vector<engine::Ref<engine::GameObject>>{}).first;
     }
-    auto& group = gameObjectPoolName_[key];
+    auto& group = gameObjectPoolName[key];
     if (!group) {
         group = engine::GameObject::Create(key + "GameObjectPool");
-        if (engine::GameObject* parent = gameObjectPoolParent_.get())
+        if (engine::GameObject* parent = gameObjectPoolParent.get())
             group->transform()->SetParent(parent->transform(), false);
     }
     engine::GameObject* copy = engine::Instantiate(templ, group->transform());
@@ -61,12 +61,12 @@ engine::Coroutine GameObjectPool::DelayRecycle(engine::Ref<engine::GameObject> g
 
 const std::vector<engine::Ref<engine::GameObject>>* GameObjectPool::GetGamePoolByKey(
     const std::string& key) const {
-    auto it = gameObjectPool_.find(key);
-    return it == gameObjectPool_.end() ? nullptr : &it->second;
+    auto it = gameObjectPool.find(key);
+    return it == gameObjectPool.end() ? nullptr : &it->second;
 }
 
 bool GameObjectPool::HasKey(const std::string& key, const char* operation) const {
-    if (gameObjectPool_.count(key)) return true;
+    if (gameObjectPool.count(key)) return true;
     engine::Debug::LogError(std::string("GameObjectPool.") + operation + ": no pool under the key '" + key +
                             "'");
     return false;
@@ -74,24 +74,24 @@ bool GameObjectPool::HasKey(const std::string& key, const char* operation) const
 
 void GameObjectPool::ClearGameObjectPool(const std::string& key) {
     if (!HasKey(key, "ClearGameObjectPool")) return;
-    for (auto& r : gameObjectPool_[key])
+    for (auto& r : gameObjectPool[key])
         if (engine::GameObject* go = r.get()) engine::Destroy(go);
-    gameObjectPool_.erase(key);
-    if (auto it = gameObjectPoolName_.find(key); it != gameObjectPoolName_.end()) {
+    gameObjectPool.erase(key);
+    if (auto it = gameObjectPoolName.find(key); it != gameObjectPoolName.end()) {
         if (engine::GameObject* group = it->second.get()) engine::Destroy(group);
-        gameObjectPoolName_.erase(it);
+        gameObjectPoolName.erase(it);
     }
 }
 
 void GameObjectPool::ClearAllGameObjectPool() {
     std::vector<std::string> keys;
-    for (const auto& [key, list] : gameObjectPool_) keys.push_back(key);
+    for (const auto& [key, list] : gameObjectPool) keys.push_back(key);
     for (const auto& key : keys) ClearGameObjectPool(key);
 }
 
 void GameObjectPool::DestroyByIndex(const std::string& key, int index) {
     if (!HasKey(key, "DestroyByIndex")) return;
-    auto& list = gameObjectPool_[key];
+    auto& list = gameObjectPool[key];
     if (index < 0 || index >= static_cast<int>(list.size())) {
         engine::Debug::LogError("GameObjectPool.DestroyByIndex: index " + std::to_string(index) +
                                 " is outside the pool of '" + key + "' (" + std::to_string(list.size()) +
@@ -104,7 +104,7 @@ void GameObjectPool::DestroyByIndex(const std::string& key, int index) {
 
 void GameObjectPool::DestroyByGameObject(const std::string& key, engine::GameObject* g) {
     if (!HasKey(key, "DestroyByGameObject")) return;
-    auto& list = gameObjectPool_[key];
+    auto& list = gameObjectPool[key];
     auto it = std::find_if(list.begin(), list.end(), [g](const auto& r) { return g && r.get() == g; });
     if (it == list.end()) {
         engine::Debug::LogError("GameObjectPool.DestroyByGameObject: the object is not in the pool of '" +

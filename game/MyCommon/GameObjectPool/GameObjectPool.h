@@ -35,16 +35,16 @@ class GameObjectPool : public MonoSingleton<GameObjectPool> {
     void DestroyByIndex(const std::string& key, int index);
     void DestroyByGameObject(const std::string& key, engine::GameObject* g);
 
-    engine::GameObject* root() const { return gameObjectPoolParent_.get(); }
+    engine::GameObject* root() const { return gameObjectPoolParent.get(); }
 
   private:
     void InitGameObject(engine::Vector3 pos, float angle, engine::GameObject* g);
     engine::Coroutine DelayRecycle(engine::Ref<engine::GameObject> g, float seconds);
     bool HasKey(const std::string& key, const char* operation) const;
 
-    engine::Ref<engine::GameObject> gameObjectPoolParent_;
-    std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> gameObjectPool_;
-    std::map<std::string, engine::Ref<engine::GameObject>> gameObjectPoolName_;
+    engine::Ref<engine::GameObject> gameObjectPoolParent;
+    std::map<std::string, std::vector<engine::Ref<engine::GameObject>>> gameObjectPool;
+    std::map<std::string, engine::Ref<engine::GameObject>> gameObjectPoolName;
 };
 
 }  // namespace Common

@@ -16,15 +16,15 @@ std::string FloatText(float f) {
 void MonoHelper::Init() {
     MonoSingleton<MonoHelper>::Init();
     auto* go = engine::GameObject::Create("MonoWorker");
-    monoWorker_ = go->AddComponent<MonoWorker>();
+    monoWorker = go->AddComponent<MonoWorker>();
 }
 
 void MonoHelper::AddUpdateListener(const MonoWorker::Handler& a) {
-    if (MonoWorker* w = monoWorker_.get()) w->AddUpdateListener(a);
+    if (MonoWorker* w = monoWorker.get()) w->AddUpdateListener(a);
 }
 
 void MonoHelper::RemoveUpdateListener(const MonoWorker::Handler& a) {
-    if (MonoWorker* w = monoWorker_.get()) w->RemoveUpdateListener(a);
+    if (MonoWorker* w = monoWorker.get()) w->RemoveUpdateListener(a);
 }
 
 void MonoHelper::StartCoroutine_NextFrame(std::function<void()> action, int FrameNumber) {

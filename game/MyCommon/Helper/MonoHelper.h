@@ -29,7 +29,7 @@ class MonoHelper : public MonoSingleton<MonoHelper> {
     // duration has run.
     void PlayVFX(const engine::ParticleSystem& vfx, engine::Vector3 pos, float angle, float speed = 1);
 
-    MonoWorker* monoWorker() const { return monoWorker_.get(); }
+    MonoWorker* worker() const { return monoWorker.get(); }
 
   private:
     engine::Coroutine NextFrame(std::function<void()> action, int frames);
@@ -37,7 +37,7 @@ class MonoHelper : public MonoSingleton<MonoHelper> {
     engine::Coroutine PlayVFXRoutine(const engine::ParticleSystem* vfx, engine::Vector3 pos, float angle,
                                      float speed);
 
-    engine::Ref<MonoWorker> monoWorker_;
+    engine::Ref<MonoWorker> monoWorker;
 };
 
 }  // namespace Common

@@ -31,7 +31,7 @@ class MonoWorker : public engine::Behaviour {
 
   private:
     using List = std::vector<Handler>;
-    std::atomic<std::shared_ptr<const List>> updateEvent_{std::make_shared<const List>()};
+    std::atomic<std::shared_ptr<const List>> updateEvent{std::make_shared<const List>()};
 };
 
 }  // namespace Common
