@@ -1,0 +1,61 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MyCommon/MonoSingleton.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+
+namespace Common {
+
+// Background music in random order without end, and effect sounds at one shared volume; both volumes
+// are saved. Placed in the scene with its sources and clips; its set-up runs whenever it wakes, and
+// it registers as the instance on the first use of Instance().
+class AudioManager : public MonoSingleton<AudioManager> {
+    ZORBEL_COMPONENT(AudioManager)
+  public:
+    static constexpr const char* FullName() { return "Common.AudioManager"; }
+    static constexpr const char* save_BgmVolume = "BgmVolume_AudioManager";
+    static constexpr const char* save_SFXVolume = "SFXVolume_AudioManager";
+    static constexpr float kDefaultVolume = 0.5f;
+
+    AudioManager() = default;
+    AudioManager(const AudioManager& o)
+        : MonoSingleton<AudioManager>(o),
+          bgmList(o.bgmList),
+          bgmSource(o.bgmSource),
+          clickClip(o.clickClip),
+          clickSource(o.clickSource) {}
+    void OnCloned(const engine::CloneMap& map) override {
+        map.Remap(bgmSource);
+        map.Remap(clickSource);
+    }
+
+    // Editor data.
+    std::vector<std::shared_ptr<engine::AudioClip>> bgmList;  // BGM：
+    engine::Ref<engine::AudioSource> bgmSource;
+    std::shared_ptr<engine::AudioClip> clickClip;  // 音效(SFX)：
+    engine::Ref<engine::AudioSource> clickSource;
+
+    void SetBGMVolume(float bgmVolume);
+    float GetBGMVolume() const;
+    // Applies to the effect sounds started afterwards.
+    void SetSFXVolume(float sfxVolume);
+    float GetSFXVolume() const { return SFXVolume; }
+    void PlaySFX(engine::AudioSource* source, const std::shared_ptr<engine::AudioClip>& clip);
+    void PlayClickSFX();
+
+    // A clip picked at random (the same may come twice running), and the next when it has played.
+    void PlayRandomBgm();
+
+  protected:
+    void Awake() override;
+
+  private:
+    engine::Coroutine WaitForBgmPlayback(float seconds);
+
+    float SFXVolume = kDefaultVolume;
+};
+
+}  // namespace Common
