@@ -5,6 +5,7 @@
 
 #include "Currency/GoldCoinManager.h"
 #include "DropCoin/DropCoinManager.h"
+#include "MyCommon/ResourceLoader/AssetManager.h"
 #include "PlayerDataManager.h"
 #include "engine/app/Application.h"
 #include "engine/log/Debug.h"
@@ -36,8 +37,8 @@ void DropCoin::OnDisable() { EndPaid(" 已停用"); }
 
 void DropCoin::EndPaid(const char* why) {
     if (isDestroy || !gameObject() || gameObject()->IsDestroyPending()) return;
-    // While the program winds down nothing is paid or counted.
-    if (engine::Application::isQuitting()) return;
+    // While the program winds down nothing is paid or counted (the asset manager answers null then).
+    if (engine::Application::isQuitting() || !Common::AssetManager::Instance()) return;
     engine::Debug::Log(gameObject()->name + why);
     if (DropCoinManager* manager = DropCoinManager::Instance())
         manager->DestroyDropCoin(this, [this] { return Settlement(); });

@@ -10,6 +10,7 @@
 #include "MyCommon/Helper/SaturatingMath.h"
 #include "MyCommon/Localization/LanguageManager.h"
 #include "MyCommon/Logger/CLogger.h"
+#include "MyCommon/ResourceLoader/AssetManager.h"
 #include "PlayerDataManager.h"
 #include "ZorbelEventDefine.h"
 #include "engine/assets/AssetDatabase.h"
@@ -196,8 +197,9 @@ void DropCoinManager::DestroyDropCoin(DropCoin* coin, const std::function<std::i
 
 void DropCoinManager::_DestroyDropCoin(DropCoin* coin) {
     coin->isDestroy = true;
-    // Coins never come from a pool, so the object is simply destroyed.
-    engine::Destroy(coin->gameObject());
+    // The asset manager takes back only what its pools lent; a coin never is, so it is destroyed.
+    Common::AssetManager* assets = Common::AssetManager::Instance();
+    if (!assets || !assets->FreeGameObject(coin->gameObject())) engine::Destroy(coin->gameObject());
     engine::Debug::Log("DropCoin销毁");
 }
 
