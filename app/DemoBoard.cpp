@@ -4,6 +4,9 @@
 #include <memory>
 
 #include "engine/Engine.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Shape.h"
 #include "engine/render/SpriteRenderer.h"
@@ -44,32 +47,48 @@ std::shared_ptr<Sprite> CoinSprite() {
 class DemoCoin : public Behaviour {
     ZORBEL_COMPONENT(DemoCoin)
   public:
-    DemoCoin() = default;
-    DemoCoin(const DemoCoin& o) : Behaviour(o), gravity(o.gravity) {}
-    float gravity = 5.f;
-
-    void Start() override { Respawn(Random::Range(-kHalfHeight, kHalfHeight)); }
+    void Start() override { Respawn(Random::Range(0.f, kHalfHeight)); }
     void Update() override {
-        float dt = Time::deltaTime();
-        velocity_.y -= gravity * dt;
-        Vector3 p = transform()->position();
-        // A little sideways drift so the coins look like they glance off the pegs.
-        p.x += std::sin((p.y + phase_) * 3.f) * 0.6f * dt;
-        p.y += velocity_.y * dt;
-        p.x = Mathf::Clamp(p.x, -kHalfWidth + 0.35f, kHalfWidth - 0.35f);
-        transform()->SetPosition(p);
-        transform()->SetAngle(transform()->angle() + 90.f * dt);
-        if (p.y < -kHalfHeight - 0.5f) Respawn(kHalfHeight + 0.3f);
+        if (transform()->position().y < -kHalfHeight - 0.5f) Respawn(kHalfHeight + 0.3f);
     }
 
   private:
     void Respawn(float y) {
         transform()->SetPosition({Random::Range(-2.2f, 2.2f), y, 0});
-        velocity_ = {0, -Random::Range(0.f, 1.5f)};
-        phase_ = Random::Range(0.f, 6.f);
+        if (auto* body = GetComponent<Rigidbody2D>()) body->SetVelocity({Random::Range(-0.5f, 0.5f), 0});
     }
-    Vector2 velocity_{};
-    float phase_ = 0;
+};
+
+// A click or a tap on the board throws a burst of gold sparks where it landed.
+class DemoSparks : public Behaviour {
+    ZORBEL_COMPONENT(DemoSparks)
+  public:
+    void Update() override {
+        bool pressed = Input::GetMouseButtonDown(0);
+        Vector3 screen = Input::mousePosition();
+        for (int i = 0; !pressed && i < Input::touchCount(); ++i)
+            if (Input::GetTouch(i).phase == TouchPhase::Began) {
+                pressed = true;
+                screen = Input::GetTouch(i).position;
+            }
+        Camera* cam = Camera::main();
+        if (!pressed || !cam) return;
+        Vector3 at = cam->ScreenToWorldPoint(screen);
+        GameObject* go = GameObject::Create("Sparks");
+        go->transform()->SetPosition({at.x, at.y, 0});
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->loop = false;
+        ps->duration = 0.6f;
+        ps->startLifetime = 0.6f;
+        ps->startSpeed = 2.5f;
+        ps->startSize = 0.08f;
+        ps->startColor = Color::FromHex(0xFFC83D);
+        ps->gravityModifier = 0.4f;
+        ps->emission.rateOverTime = 0;
+        ps->emission.bursts = {{0, 24}};
+        ps->Play();
+        Destroy(go, 1.f);
+    }
 };
 
 GameObject* Piece(const char* name, Transform* parent, const std::shared_ptr<Sprite>& sprite, Vector2 at,
@@ -95,8 +114,8 @@ void BuildDemoBoard() {
 
     Transform* board = GameObject::Create("Board")->transform();
     auto wall = Shape(R"({"shape": "roundedRect", "size": [16, 512], "cornerRadius": 6, "fill": "#3A4D78"})");
-    Piece("Wall Left", board, wall, {-kHalfWidth + 0.1f, 0}, {0.14f, 8.6f});
-    Piece("Wall Right", board, wall, {kHalfWidth - 0.1f, 0}, {0.14f, 8.6f});
+    for (float x : {-kHalfWidth + 0.1f, kHalfWidth - 0.1f})
+        Piece("Wall", board, wall, {x, 0}, {0.14f, 8.6f})->AddComponent<BoxCollider2D>()->SetSize({0.14f, 8.6f});
 
     // Sixteen staggered rows of ten and nine pegs: 152 in all.
     auto peg = Shape(
@@ -106,7 +125,9 @@ void BuildDemoBoard() {
         int count = wide ? 10 : 9;
         float y = 3.5f - row * 0.46f;
         for (int i = 0; i < count; ++i)
-            Piece("Peg", board, peg, {(wide ? -2.25f : -2.0f) + i * 0.5f, y}, {0.14f, 0.14f});
+            Piece("Peg", board, peg, {(wide ? -2.25f : -2.0f) + i * 0.5f, y}, {0.14f, 0.14f})
+                ->AddComponent<CircleCollider2D>()
+                ->SetRadius(0.07f);
     }
 
     // Award zones along the bottom, the middle one at the high multiple.
@@ -117,6 +138,8 @@ void BuildDemoBoard() {
         z->GetComponent<SpriteRenderer>()->color = Color::FromHex(zoneColours[i]);
     }
 
+    GameObject::Create("Sparks On Click")->AddComponent<DemoSparks>();
+
     auto coin = CoinSprite();
     for (int i = 0; i < 5; ++i) {
         GameObject* c = GameObject::Create("Coin");
@@ -124,6 +147,10 @@ void BuildDemoBoard() {
         r->sprite = coin;
         r->size = {0.32f, 0.32f};
         r->sortingOrder = 10;
+        c->AddComponent<Rigidbody2D>();
+        auto* col = c->AddComponent<CircleCollider2D>();
+        col->SetRadius(0.16f);
+        col->SetBounciness(0.35f);
         c->AddComponent<DemoCoin>();
     }
 }

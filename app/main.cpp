@@ -3,11 +3,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "DemoBoard.h"
+#include "UiDemo.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderModule.h"
@@ -21,7 +23,18 @@ struct Options {
     double seconds = -1;
     long seed = -1;
     std::string screenshot;
+    std::string dataDir;
+    std::string locale;
+    std::string settings;
+    std::string demo;
 };
+
+// The platform's per-user data folder: $XDG_DATA_HOME/zorbel, else ~/.local/share/zorbel.
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zorbel";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/zorbel";
+    return "zorbel-data";
+}
 
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
@@ -34,7 +47,8 @@ bool ParseNumber(const char* text, double& out) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: zorbel [--headless] [--frames N] [--seconds S] [--seed N] [--screenshot FILE]\n");
+                 "usage: zorbel [--headless] [--frames N] [--seconds S] [--seed N] [--screenshot FILE]\n"
+                 "              [--data-dir DIR] [--locale en|zh] [--settings FILE] [--demo ui]\n");
     return 2;
 }
 
@@ -57,9 +71,17 @@ int main(int argc, char** argv) {
         } else if (a == "--seed") {
             if (!next(v)) return Usage();
             opt.seed = static_cast<long>(v);
-        } else if (a == "--screenshot") {
+        } else if (a == "--screenshot" || a == "--data-dir" || a == "--locale" || a == "--settings") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return Usage();
-            opt.screenshot = argv[++i];
+            std::string value = argv[++i];
+            if (a == "--screenshot") opt.screenshot = value;
+            else if (a == "--data-dir") opt.dataDir = value;
+            else if (a == "--settings") opt.settings = value;
+            else if (value == "en" || value == "zh") opt.locale = value == "zh" ? "zh-Hans" : "en";
+            else return Usage();
+        } else if (a == "--demo") {
+            if (i + 1 >= argc || std::string_view(argv[i + 1]) != "ui") return Usage();
+            opt.demo = argv[++i];
         } else {
             std::fprintf(stderr, "zorbel: unknown argument '%s'\n", argv[i]);
             return Usage();
@@ -70,6 +92,21 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (opt.seed >= 0) engine::Random::InitState(static_cast<std::uint32_t>(opt.seed));
+    if (!opt.settings.empty() && (!std::filesystem::is_regular_file(opt.settings) || !engine::Settings::Load(opt.settings))) {
+        std::fprintf(stderr, "zorbel: cannot read the settings file '%s'\n", opt.settings.c_str());
+        return 1;
+    }
+    if (!opt.locale.empty()) engine::Settings::Set("locale", opt.locale);
+    if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
+    std::error_code ec;
+    std::filesystem::create_directories(opt.dataDir, ec);
+    if (!std::filesystem::is_directory(opt.dataDir)) {
+        std::fprintf(stderr, "zorbel: cannot use the data folder '%s'\n", opt.dataDir.c_str());
+        return 1;
+    }
+    engine::Application::SetPersistentDataPath(opt.dataDir);
+    engine::Application::SetDataPath(ZORBEL_CONTENT_DIR);
+    engine::Application::SetStreamingAssetsPath(ZORBEL_CONTENT_DIR);
 
     engine::RuntimeOptions ro;
     if (!opt.headless) ro.clock = std::make_unique<engine::SystemClock>();
@@ -81,7 +118,10 @@ int main(int argc, char** argv) {
     }
     // Headless runs stay silent; a desktop without a usable device falls back to silence by itself.
     if (!opt.headless) runtime.Get<engine::AudioSystem>().OpenDevice();
-    engine::SceneManager::Register("Main", demo::BuildDemoBoard);
+    engine::SceneManager::Register("Main", [&opt] {
+        demo::BuildDemoBoard();
+        if (opt.demo == "ui") demo::BuildUiDemo();
+    });
     engine::SceneManager::LoadScene("Main");
 
     auto stop = [&] { return interrupted || engine::Application::quitRequested(); };

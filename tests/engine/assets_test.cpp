@@ -8,6 +8,10 @@
 
 #include "engine/Engine.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/assets/MediaAssets.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/DataFields.h"
 #include "engine/assets/Prefab.h"
@@ -459,6 +463,28 @@ TEST_F(Assets, TheLastHandleMayGoWithADestroyedObjectOrTheWorld) {
     auto* b = GameObject::Create("b")->AddComponent<Spawner>();
     b->prefab = db().Load<Prefab>("prefabs/Arrow");
     EXPECT_EQ(db().RefCount("prefabs/Arrow"), 1);
+}
+
+}  // namespace
+
+namespace {
+using namespace assets_test;
+
+TEST_F(Assets, SpritesComeFromShapeFilesAndSoundsFromTheGeneratedWavs) {
+    Write("sprites/peg.json", R"({"shape": "circle", "size": 24, "fill": "#C9D3E8"})");
+    auto peg = db().Load<SpriteAsset>("sprites/peg.json");
+    ASSERT_TRUE(peg);
+    ASSERT_TRUE(peg->sprite);
+    EXPECT_EQ(peg->sprite->texture()->width(), 24);
+
+    auto drop = db().Load<ClipAsset>("sounds/drop.wav");
+    ASSERT_TRUE(drop);
+    EXPECT_GT(drop->clip->length(), 0.f);
+
+    test::LogCapture log;
+    EXPECT_FALSE(db().Load<SpriteAsset>("sprites/none.json"));
+    EXPECT_FALSE(db().Load<ClipAsset>("sounds/../../etc/passwd"));
+    EXPECT_EQ(log.Count(LogType::Error), 2);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/effects/FloatingText.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Shape.h"
@@ -161,6 +163,54 @@ TEST_F(RenderSoftware, TheScreenshotIsARealPng) {
     EXPECT_EQ(back->width(), 100);
     EXPECT_EQ(back->GetPixel(50, 100), kRed);
     EXPECT_EQ(back->GetPixel(0, 199), kBackground);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderSoftware, ParticlesDrawOverSpritesInTheirColour) {
+    Sprite(test::SolidSprite(kGreen), {0, 0}, {4, 4});
+    auto* go = GameObject::Create("sparks");
+    go->transform()->SetPosition({2, 0, 0});
+    auto* ps = go->AddComponent<ParticleSystem>();
+    ps->startColor = kRed.ToColor();
+    ps->startSpeed = 0;
+    ps->startSize = 1;
+    ps->emission.rateOverTime = 0;
+    ps->emission.bursts = {{0, 1}};
+    ps->Play();
+    rt.RunFrames(2);
+    Texture t = Shot();
+    EXPECT_EQ(t.GetPixel(70, 100), kRed);    // the particle, over the sprite's right edge
+    EXPECT_EQ(t.GetPixel(45, 100), kGreen);  // the sprite elsewhere
+    ps->Clear();
+    rt.RunFrames(1);
+    EXPECT_EQ(Shot().GetPixel(70, 100), kBackground);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderSoftware, FloatingTextDrawsInItsColourAtItsPlace) {
+    auto* go = GameObject::Create("earn");
+    go->transform()->SetPosition({0, 5, 0});  // pixels around (50, 150)
+    auto* ft = go->AddComponent<FloatingText>();
+    ft->text = "+88";
+    ft->color = kRed.ToColor();
+    ft->fontSize = 2;
+    ft->riseSpeed = 0;
+    ft->fadeTime = 10;
+    rt.RunFrames(1);
+    Texture t = Shot();
+    RectInt ink = test::BoundingBox(t, [](Color32 p) { return p.r > 200 && p.g < 60 && p.b < 60; });
+    ASSERT_GT(ink.width, 5) << "no red text drawn";
+    EXPECT_NEAR(ink.x + ink.width / 2.0, 50, 4);
+    EXPECT_NEAR(ink.y + ink.height / 2.0, 150, 6);
+    Destroy(go);
+    rt.RunFrames(1);
+    EXPECT_EQ(test::BoundingBox(Shot(), [](Color32 p) { return p.r > 200 && p.g < 60; }).width, 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/assets/AssetDatabase.h"
 
+#include "assets/MediaLoaders.h"
+
 #include <filesystem>
 #include <tuple>
 
@@ -66,6 +68,7 @@ AssetDatabase::AssetDatabase() : book_(std::make_shared<detail::AssetBook>()), c
             }
             return std::make_shared<Prefab>(root);
         });
+    RegisterMediaLoaders(*this);
 }
 
 AssetDatabase::~AssetDatabase() = default;
