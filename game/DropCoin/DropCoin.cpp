@@ -30,11 +30,15 @@ void DropCoin::FixedUpdate() {
     }
 }
 
-void DropCoin::OnBecameInvisible() {
+void DropCoin::OnBecameInvisible() { EndPaid(" 不可见"); }
+
+void DropCoin::OnDisable() { EndPaid(" 已停用"); }
+
+void DropCoin::EndPaid(const char* why) {
     if (isDestroy || !gameObject() || gameObject()->IsDestroyPending()) return;
     // While the program winds down nothing is paid or counted.
     if (engine::Application::isQuitting()) return;
-    engine::Debug::Log(gameObject()->name + " 不可见");
+    engine::Debug::Log(gameObject()->name + why);
     if (DropCoinManager* manager = DropCoinManager::Instance())
         manager->DestroyDropCoin(this, [this] { return Settlement(); });
 }

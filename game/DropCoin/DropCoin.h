@@ -37,8 +37,11 @@ class DropCoin : public engine::Behaviour {
     void Awake() override;
     void FixedUpdate() override;
     void OnBecameInvisible() override;
+    // Switching a coin off ends it paid even before the camera ever saw it, so no play waits for it.
+    void OnDisable() override;
 
   private:
+    void EndPaid(const char* why);
     std::int32_t _totalIncome = 0;
     engine::Ref<engine::Rigidbody2D> Rigidbody;
 };

@@ -23,21 +23,31 @@ namespace Sat = Common::SaturatingMath;
 
 DropCoinManager::DropCoinManager(const DropCoinManager& o)
     : Common::MonoSingleton<DropCoinManager>(o),
+      drop_Button(o.drop_Button),
+      dropCoin_Text(o.dropCoin_Text),
+      CanvasRoot(o.CanvasRoot),
+      targetUIGO(o.targetUIGO),
+      target_Text(o.target_Text),
       coinPrefab(o.coinPrefab),
       spawnTrans(o.spawnTrans),
-      targetUIGO(o.targetUIGO),
       dailyReward(o.dailyReward) {}
 
 void DropCoinManager::OnCloned(const engine::CloneMap& map) {
+    map.Remap(drop_Button);
+    map.Remap(dropCoin_Text);
+    map.Remap(CanvasRoot);
+    map.Remap(targetUIGO);
+    map.Remap(target_Text);
     map.Remap(coinPrefab);
     map.Remap(spawnTrans);
-    map.Remap(targetUIGO);
 }
 
 void DropCoinManager::Start() {
+    if (CanvasRoot) canvasGroup = CanvasRoot->GetComponent<engine::CanvasGroup>();
     _isDropStart = false;
     _isGameEnding = false;
     dropCoins.clear();
+    if (drop_Button) drop_Button->onClick.AddListener([this] { OnDrop(); });
     SetTargetText();
     SetCurrentDropCoinAmount(PlayerPrefsExtend::GetInt(saveKey_DropCoinAmount, 0));
     if (!dailyReward) {
@@ -57,7 +67,7 @@ void DropCoinManager::OnApplicationPause(bool paused) {
 }
 
 void DropCoinManager::OnDestroy() {
-    // The drop button's listener goes with the manager.
+    if (drop_Button) drop_Button->onClick.RemoveAllListeners();
     ShowTip = nullptr;
     PlayRewardVideoAd = nullptr;
 }
@@ -88,7 +98,8 @@ void DropCoinManager::AddDropCoin(std::int32_t amount) {
 bool DropCoinManager::IsDropCoinFull() const { return _currentDropCoinAmount >= Capacity(); }
 
 void DropCoinManager::RefreshShowDropCoinNumber() {
-    dropCoin_Text.Invoke(std::to_string(_currentDropCoinAmount) + "/" + std::to_string(Capacity()));
+    if (dropCoin_Text)
+        dropCoin_Text->text = std::to_string(_currentDropCoinAmount) + "/" + std::to_string(Capacity());
 }
 
 void DropCoinManager::GetAllDropCoinReward() {
@@ -202,7 +213,10 @@ bool DropCoinManager::TryGameStart() {
 void DropCoinManager::GameStart() {
     engine::Debug::Log("GameStart");
     _isDropStart = true;
-    canvasGroup.Invoke(0.0f, false);
+    if (canvasGroup) {
+        canvasGroup->alpha = 0;
+        canvasGroup->interactable = false;
+    }
     tolalResult = 0;
     OnGameStart.Invoke();
 }
@@ -219,7 +233,10 @@ engine::Coroutine DropCoinManager::GameEnd() {
     engine::Debug::Log("GameEnd");
     _isDropStart = false;
     _isGameEnding = false;
-    canvasGroup.Invoke(1.0f, true);
+    if (canvasGroup) {
+        canvasGroup->alpha = 1;
+        canvasGroup->interactable = true;
+    }
     Settlement();
     OnGameEnd.Invoke();
 }
@@ -241,7 +258,7 @@ void DropCoinManager::SetTargetText() {
     if (manual) {
         for (std::int32_t limit : manual->UnlockLimit) {
             if (limit > GetBestRecord()) {
-                target_Text.Invoke(std::to_string(limit));
+                if (target_Text) target_Text->text = std::to_string(limit);
                 if (targetUIGO) targetUIGO->SetActive(true);
                 return;
             }

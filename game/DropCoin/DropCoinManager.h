@@ -10,6 +10,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/events/Event.h"
 #include "engine/routine/Coroutine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 
 namespace platform {
 class IntervalReward;
@@ -35,16 +39,16 @@ class DropCoinManager : public Common::MonoSingleton<DropCoinManager> {
     void OnCloned(const engine::CloneMap& map) override;
 
     // Editor data.
+    engine::Ref<engine::Button> drop_Button;
+    engine::Ref<engine::Text> dropCoin_Text;  // the stock label, "stock/capacity"
+    engine::Ref<engine::Canvas> CanvasRoot;   // the main interface, hidden during a play
+    engine::Ref<engine::GameObject> targetUIGO;  // the next-target display
+    engine::Ref<engine::Text> target_Text;
     engine::Ref<engine::GameObject> coinPrefab;  // the template the drop button drops
     engine::Ref<engine::Transform> spawnTrans;   // where dropped coins appear
-    engine::Ref<engine::GameObject> targetUIGO;  // the next-target display
     std::shared_ptr<platform::IntervalReward> dailyReward;
 
-    // Hooks the scene wires to interface objects that live outside this module.
-    engine::Event<const std::string&> dropCoin_Text;  // the stock label, "stock/capacity"
-    engine::Event<const std::string&> target_Text;    // the next target's number
-    // The main interface's canvas group: alpha and interactable.
-    engine::Event<float, bool> canvasGroup;
+    // Hooks the scene wires to services that live outside this module.
     // The result window: the play's total and the best record before it.
     engine::Event<std::int32_t, std::int32_t> OpenPlayResult_UIWindow;
     // The tip service: message, answer callback (yes = true), advert flag.
@@ -93,6 +97,7 @@ class DropCoinManager : public Common::MonoSingleton<DropCoinManager> {
     void Settlement();
     void SetTargetText();
 
+    engine::Ref<engine::CanvasGroup> canvasGroup;
     bool isInitial = false;
     std::int32_t tolalResult = 0;
     bool _isDropStart = false;

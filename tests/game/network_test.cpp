@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 
 #include <optional>
 
@@ -56,6 +59,9 @@ class NetworkTest : public ::testing::Test {
             if (!dateName.empty()) res.set_header(dateName, dateValue);
             res.set_content("tick", "text/plain");
         });
+        s.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(picture, "image/png");
+        });
         server.Start();
     }
     void TearDown() override {
@@ -71,6 +77,7 @@ class NetworkTest : public ::testing::Test {
     test::LogCapture console;
     std::mutex m;
     std::string field, body, contentType, authorization, dateName, dateValue;
+    std::string picture;  // bytes served at /picture.png
 };
 
 struct Outcome {
@@ -274,6 +281,52 @@ TEST(NetworkTimeParse, HttpDateForms) {
         {"", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(NetworkTime::ParseHttpDate(c.text), c.want) << c.text;
+}
+
+}  // namespace
+
+namespace {
+
+class Starter : public engine::Behaviour {
+    ZORBEL_COMPONENT(Starter)
+};
+
+TEST_F(NetworkTest, BindImageShowsTheDownloadedPicture) {
+    engine::Texture source(3, 2, engine::Color32{10, 200, 30, 255});
+    ASSERT_TRUE(source.SavePNG(dir.file("p.png")));
+    picture = test::ReadFile(dir.file("p.png"));
+
+    auto* go = engine::GameObject::Create("picture");
+    auto* image = go->AddComponent<engine::Image>();
+    auto* starter = go->AddComponent<Starter>();
+    auto routine = starter->StartCoroutine(NetworkUtils::BindImage(server.Url("/picture.png"), image));
+    ASSERT_TRUE(test::PumpUntil(rt, [&] { return !routine.running(); }));
+    ASSERT_TRUE(image->sprite);
+    EXPECT_EQ(image->sprite->texture()->width(), 3);
+    EXPECT_EQ(image->sprite->texture()->GetPixel(2, 1), (engine::Color32{10, 200, 30, 255}));
+}
+
+TEST_F(NetworkTest, BindImageFailuresAreLoggedAndTheImageKeepsItsPicture) {
+    auto* go = engine::GameObject::Create("picture");
+    auto* image = go->AddComponent<engine::Image>();
+    auto* starter = go->AddComponent<Starter>();
+    struct Case {
+        std::string url;
+        bool withImage;
+        const char* line;
+    } cases[] = {{server.Url("/missing"), true, "Load image failed"},
+                 {server.Url("/page"), true, "Load image failed"},  // 200, but not a picture
+                 {"   ", true, "mediaUrl is empty"},
+                 {server.Url("/picture.png"), false, "BindImage rawImage is null"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        console.Clear();
+        auto routine = starter->StartCoroutine(
+            NetworkUtils::BindImage(c.url, c.withImage ? engine::Ref<engine::Image>(image) : nullptr));
+        ASSERT_TRUE(test::PumpUntil(rt, [&] { return !routine.running(); }));
+        EXPECT_TRUE(console.Contains(LogType::Log, c.line));
+        EXPECT_FALSE(image->sprite);
+    }
 }
 
 }  // namespace

@@ -192,28 +192,40 @@ bool Texture::SavePNG(const std::string& path) const {
     return ok;
 }
 
-std::optional<Texture> Texture::LoadPNG(const std::string& path) {
-    SDL_Surface* raw = IMG_Load(path.c_str());
+namespace {
+// SDL's decoded picture, converted to RGBA and turned to the engine's bottom-up rows.
+std::optional<Texture> FromSurface(SDL_Surface* raw, const std::string& what, const char* who) {
     if (!raw) {
-        Debug::LogError("Texture.LoadPNG: cannot read " + path + ": " + IMG_GetError());
+        Debug::LogError(std::string(who) + ": cannot read " + what + ": " + IMG_GetError());
         return std::nullopt;
     }
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!s) {
-        Debug::LogError("Texture.LoadPNG: cannot convert " + path + ": " + SDL_GetError());
+        Debug::LogError(std::string(who) + ": cannot convert " + what + ": " + SDL_GetError());
         return std::nullopt;
     }
     Texture t(s->w, s->h);
+    std::vector<Color32> px(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-    for (int y = 0; y < t.height_; ++y)
-        std::memcpy(&t.pixels_[static_cast<std::size_t>(y) * t.width_],
-                    static_cast<const std::uint8_t*>(s->pixels) +
-                        static_cast<std::size_t>(t.height_ - 1 - y) * s->pitch,
-                    static_cast<std::size_t>(t.width_) * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(&px[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w)],
+                    static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(s->h - 1 - y) * s->pitch,
+                    static_cast<std::size_t>(s->w) * 4);
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     SDL_FreeSurface(s);
+    t.SetPixels(px);
     return t;
+}
+}  // namespace
+
+std::optional<Texture> Texture::LoadPNG(const std::string& path) {
+    return FromSurface(IMG_Load(path.c_str()), path, "Texture.LoadPNG");
+}
+
+std::optional<Texture> Texture::DecodeImage(const std::string& bytes) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return FromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, "a downloaded picture", "Texture.DecodeImage");
 }
 
 }  // namespace engine

@@ -32,16 +32,7 @@ std::vector<int> HierarchyPath(const Transform* t) {
     return path;
 }
 
-Rect ScreenBounds(const Vector2 c[4]) {
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (int i = 1; i < 4; ++i) {
-        x0 = std::min(x0, c[i].x);
-        x1 = std::max(x1, c[i].x);
-        y0 = std::min(y0, c[i].y);
-        y1 = std::max(y1, c[i].y);
-    }
-    return RectMinMax(x0, y0, x1, y1);
-}
+Rect ScreenBounds(const Vector2 c[4]) { return CornersBounds(c); }
 
 bool HasClip(const GameObject* go) {
     for (auto* m : go->GetComponents<RectMask2D>())

@@ -5,6 +5,10 @@
 #include "engine/app/Settings.h"
 #include "engine/log/Debug.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 
 namespace Common {
 namespace {
@@ -83,6 +87,37 @@ std::optional<std::string> NetworkUtils::Get(const std::string& url) {
 }
 void NetworkUtils::Get(const std::string& url, Callback callback) {
     Later(Prepare(engine::HttpRequest::Get(url)), std::move(callback), true);
+}
+
+engine::Coroutine NetworkUtils::BindImage(std::string mediaUrl, engine::Ref<engine::Image> rawImage) {
+    if (!rawImage) {
+        engine::Debug::Log("BindImage rawImage is null");
+        co_return;
+    }
+    if (mediaUrl.find_first_not_of(" \t\r\n\v\f") == std::string::npos) {
+        engine::Debug::Log("mediaUrl is empty");
+        co_return;
+    }
+    auto op = engine::Runtime::Current().Get<engine::HttpClient>().Send(Prepare(engine::HttpRequest::Get(mediaUrl)));
+    // A routine stopped while it waits takes its download down with it.
+    struct AbortUnlessDone {
+        std::shared_ptr<engine::HttpOperation> op;
+        ~AbortUnlessDone() {
+            if (op && !op->isDone()) op->Abort();
+        }
+    } guard{op};
+    co_await engine::WaitForAsync(op);
+    const engine::HttpResponse& reply = op->response();
+    std::optional<engine::Texture> picture;
+    if (reply.statusCode == 200) picture = engine::Texture::DecodeImage(reply.body);
+    if (!picture) {
+        engine::Debug::Log("Load image failed");
+    } else if (engine::Image* image = rawImage.get()) {
+        auto sprite = engine::Sprite::Create(std::make_shared<engine::Texture>(std::move(*picture)), mediaUrl);
+        image->sprite = sprite;
+        if (auto* r = image->GetComponent<engine::SpriteRenderer>()) r->sprite = sprite;
+    }
+    co_await engine::WaitForNextFrame{};
 }
 
 }  // namespace Common

@@ -4,6 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Object.h"
+#include "engine/routine/Coroutine.h"
+
+namespace engine {
+class Image;
+}
+
 namespace Common {
 
 // JSON posts and GETs. A reply of any HTTP status counts as a reply: its body is the result. A request that
@@ -25,6 +32,10 @@ class NetworkUtils {
     static void Post(const std::string& url, const char* data, Callback callback);
     static std::optional<std::string> Get(const std::string& url);
     static void Get(const std::string& url, Callback callback);
+    // A routine (start it on a behaviour) that downloads a picture into an image element, and into the
+    // sprite renderer on the element's object when it has one. Failures are logged; the image keeps
+    // what it showed.
+    static engine::Coroutine BindImage(std::string mediaUrl, engine::Ref<engine::Image> rawImage);
 };
 
 }  // namespace Common

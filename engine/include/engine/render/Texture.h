@@ -67,6 +67,8 @@ class Texture {
     // PNG files through SDL_image; failures are logged and answered with false / nothing.
     bool SavePNG(const std::string& path) const;
     static std::optional<Texture> LoadPNG(const std::string& path);
+    // A PNG or JPEG held in memory (a download, say); logged and empty when it is not a picture.
+    static std::optional<Texture> DecodeImage(const std::string& bytes);
 
   private:
     friend class SoftwareRenderer;  // draws straight into the pixels

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 
 #include "engine/core/Transform.h"
@@ -11,6 +12,17 @@ class Camera;
 
 // Rectangle helpers the toolkit uses on top of the engine's Rect.
 constexpr Rect RectMinMax(float xmin, float ymin, float xmax, float ymax) { return {xmin, ymin, xmax - xmin, ymax - ymin}; }
+// The axis-aligned rectangle around four corners.
+inline Rect CornersBounds(const Vector2 c[4]) {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        x0 = std::min(x0, c[i].x);
+        x1 = std::max(x1, c[i].x);
+        y0 = std::min(y0, c[i].y);
+        y1 = std::max(y1, c[i].y);
+    }
+    return RectMinMax(x0, y0, x1, y1);
+}
 constexpr Vector2 RectMin(const Rect& r) { return {r.xMin(), r.yMin()}; }
 constexpr Vector2 RectMax(const Rect& r) { return {r.xMax(), r.yMax()}; }
 constexpr Vector2 RectSize(const Rect& r) { return {r.width, r.height}; }
