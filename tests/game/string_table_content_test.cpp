@@ -78,7 +78,8 @@ std::map<std::string, int> RequiredKeys() {
           "Rune_Gamble", "Rune_Crowd",    "Rune_Rarity",  "Rune_Push_Left", "Rune_Push_Right", "Rune_Door",
           "Rune_Twin",   "Rune_Portal",   "Rune_Anvil",   "Rune_Slime",     "Rune_Ogre",       "Rune_Archer",
           "Rune_Mage",   "Rune_Goblin",   "Rune_Thief",   "Rune_Police",    "Rune_Devourer",   "Rune_Healer",
-          "Rune_Bounty", "Rune_Trumpet",  "Rune_Rampart", "Rune_Mirror",    "Rune_Crown",      "Rune_Comet"})
+          "Rune_Bounty", "Rune_Trumpet",  "Rune_Rampart", "Rune_Mirror",    "Rune_Crown",      "Rune_Comet",
+          "Rune_Clover"})
         keys.emplace(name, 0);
     return keys;
 }

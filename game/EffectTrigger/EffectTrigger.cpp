@@ -1,0 +1,161 @@
+#include "EffectTrigger/EffectTrigger.h"
+
+#include <algorithm>
+
+#include "DropCoin/DropCoin.h"
+#include "EffectTrigger/EffectTriggerManager.h"
+#include "MyCommon/Helper/SaturatingMath.h"
+
+namespace Sat = Common::SaturatingMath;
+
+EffectTrigger::EffectTrigger(const EffectTrigger& o)
+    : engine::Behaviour(o),
+      Name(o.Name),
+      Rarity(o.Rarity),
+      upgradeID(o.upgradeID),
+      spriteRenderer(o.spriteRenderer),
+      Type(o.Type),
+      IsHaveLimit(o.IsHaveLimit),
+      onlyCallType(o.onlyCallType),
+      MaxUseNumber(o.MaxUseNumber),
+      ID(o.ID),
+      earn(o.earn),
+      _effects_Original(o._effects_Original),
+      audioClip(o.audioClip),
+      rangeShow(o.rangeShow),
+      effectRadius(o.effectRadius) {}
+
+void EffectTrigger::OnCloned(const engine::CloneMap& map) {
+    map.Remap(spriteRenderer);
+    map.Remap(rangeShow);
+}
+
+void EffectTrigger::Awake() {
+    audioSource = GetComponent<engine::AudioSource>();
+    ownCollider = GetComponent<engine::Collider2D>();
+    tempIgnore.clear();
+}
+
+void EffectTrigger::Start() {
+    engine::Transform* parent = transform()->parent();
+    EffectTriggerManager* board = parent ? parent->gameObject()->GetComponent<EffectTriggerManager>() : nullptr;
+    effectTriggerManager = board;
+    if (!board) engine::Debug::LogError("必须被创建在EffectTriggerManager对象下");
+
+    effects_.clear();
+    for (const auto& original : _effects_Original) {
+        if (!original) continue;
+        std::unique_ptr<engine::DataAsset> copy = original->Clone();
+        if (auto* typed = dynamic_cast<EffectTriggerSO*>(copy.get())) {
+            copy.release();
+            effects_.emplace_back(typed);
+        }
+    }
+
+    OnEnterTrigger.Clear();
+    OnExitTrigger.Clear();
+    OnEnterTrigger += [this](DropCoin& coin) { EarnEffect(coin); };
+    for (auto& effect : effects_) {
+        EffectTriggerSO* e = effect.get();
+        e->Init(this);
+        OnEnterTrigger += [e](DropCoin& coin) { e->OnEnterTrigger(coin); };
+        OnExitTrigger += [e](DropCoin& coin) { e->OnExitTrigger(coin); };
+    }
+    ResetDataAllSO();
+}
+
+void EffectTrigger::SetCurrentUseNumber(std::int32_t value) {
+    _currentUseNumber = std::clamp(value, 0, std::max(MaxUseNumber, 0));
+    RefreshShowState();
+}
+
+void EffectTrigger::RefreshShowState() {
+    engine::SpriteRenderer* sr = spriteRenderer.get();
+    if (!sr) return;
+    sr->color.a = _currentUseNumber <= 0 ? 0.25f : 1.0f;
+}
+
+void EffectTrigger::ResetDataAllSO() {
+    SetCurrentUseNumber(MaxUseNumber);
+    tempIgnore.clear();
+    for (auto& e : effects_) e->ResetData();
+}
+
+void EffectTrigger::Invalidate() { SetCurrentUseNumber(0); }
+
+void EffectTrigger::ShowEffectRange(bool isShow) {
+    engine::SpriteRenderer* marker = rangeShow.get();
+    if (!marker) return;
+    if (isShow) marker->size = {2 * effectRadius, 2 * effectRadius};
+    marker->gameObject()->SetActive(isShow);
+}
+
+std::vector<EffectTrigger*> EffectTrigger::GetEffectRangeET() const {
+    std::vector<EffectTrigger*> out;
+    EffectTriggerManager* board = EffectTriggerManager::Instance();
+    if (!board) {
+        engine::Debug::LogWarning("EffectTrigger.GetEffectRangeET: no board; no trigger in range");
+        return out;
+    }
+    engine::Vector3 here = transform()->position();
+    for (const auto& ref : board->effectTriggers) {
+        EffectTrigger* t = ref.get();
+        if (!t || t == this) continue;
+        engine::Vector3 there = t->transform()->position();
+        float dx = there.x - here.x, dy = there.y - here.y;
+        if (dx * dx + dy * dy <= effectRadius * effectRadius) out.push_back(t);
+    }
+    return out;
+}
+
+void EffectTrigger::TryShowEarn_OnTriggerEnter(std::int32_t earnAmount) { showEarn = Sat::Add(showEarn, earnAmount); }
+
+void EffectTrigger::AddTempIgnore(DropCoin* coin) {
+    if (coin) tempIgnore.emplace_back(coin);
+}
+
+void EffectTrigger::PlaySFX() {
+    // The sound-volume service plays it at the saved volume once it stands; until then the source's own.
+    engine::AudioSource* source = audioSource.get();
+    if (!source || !audioClip) return;
+    source->SetClip(audioClip);
+    source->Play();
+}
+
+void EffectTrigger::EarnEffect(DropCoin& coin) {
+    coin.SetTotalIncome(Sat::Add(coin.TotalIncome(), earn));
+    TryShowEarn_OnTriggerEnter(earn);
+    engine::Debug::Log("效果区域：基础效果获得 " + std::to_string(earn) + " 金币");
+}
+
+void EffectTrigger::ShowEarnNumber() {
+    if (showEarnNumber) showEarnNumber(transform()->position(), showEarn);
+    showEarn = 0;
+}
+
+void EffectTrigger::OnTriggerEnter2D(engine::Collider2D& other) {
+    DropCoin* coin = other.gameObject()->GetComponent<DropCoin>();
+    if (!coin) return;
+    for (const auto& ignored : tempIgnore)
+        if (ignored.get() == coin) return;
+    if (IsHaveLimit && std::find(onlyCallType.begin(), onlyCallType.end(), coin->type) == onlyCallType.end()) return;
+    if (_currentUseNumber <= 0) return;
+
+    SetCurrentUseNumber(_currentUseNumber - 1);
+    engine::Debug::Log("效果区域：" + Name + " 被触发");
+    PlaySFX();
+    showEarn = 0;
+    engine::Ref<DropCoin> held(coin);
+    OnEnterTrigger.Invoke(*coin);
+    ShowEarnNumber();
+    // An effect may have ended the coin; a destroyed one joins no chain.
+    if (DropCoin* live = held.get()) live->chainET.emplace_back(this);
+}
+
+void EffectTrigger::OnTriggerExit2D(engine::Collider2D& other) {
+    DropCoin* coin = other.gameObject()->GetComponent<DropCoin>();
+    if (!coin) return;
+    auto it = std::find_if(tempIgnore.begin(), tempIgnore.end(), [&](const auto& r) { return r.get() == coin; });
+    if (it != tempIgnore.end()) tempIgnore.erase(it);
+    OnExitTrigger.Invoke(*coin);
+}

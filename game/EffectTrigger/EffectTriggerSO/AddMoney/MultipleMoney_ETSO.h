@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "EffectTrigger/EffectTriggerSO/EffectTriggerSO.h"
+
+// Multiplies the coin's income by Value.
+class MultipleMoney_ETSO final : public EffectTriggerSO {
+    ZORBEL_DATA_ASSET(MultipleMoney_ETSO, "MultipleMoney_ETSO")
+  public:
+    float Value = 0;
+
+    void Init(EffectTrigger* effectTrigger) override;
+    void OnEnterTrigger(DropCoin& coin) override;
+    void OnExitTrigger(DropCoin&) override {}
+    std::string GetIntroduce() override;
+    void ResetData() override;
+    void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;
+};
