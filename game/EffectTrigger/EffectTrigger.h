@@ -33,6 +33,8 @@ class EffectTrigger : public engine::Behaviour {
 
     // Where the floating number of an entry goes (the board's number display hooks in here).
     static inline std::function<void(const engine::Vector3& position, std::int32_t earn)> showEarnNumber;
+    // Where the info window opens for a trigger (the window hooks in here).
+    static inline std::function<void(EffectTrigger& trigger)> openEffectInfo;
 
     std::string Name;
     EffectTriggerRarity Rarity = EffectTriggerRarity::Common;
@@ -66,6 +68,8 @@ class EffectTrigger : public engine::Behaviour {
     bool IsValid() const { return _currentUseNumber > 0; }
     void Invalidate();
     void ShowEffectRange(bool isShow);
+    // Opens the info window for this trigger.
+    void ShowInfoUI();
     // Every other placed trigger within effectRadius (world x and y), in the board's order.
     std::vector<EffectTrigger*> GetEffectRangeET() const;
     void TryShowEarn_OnTriggerEnter(std::int32_t earnAmount);
