@@ -1,0 +1,110 @@
+#include "Scene/LevelLayout.h"
+
+#include <fstream>
+
+#include "EffectTrigger/EffectTriggerSlot.h"
+#include "MyCommon/Logger/CLogger.h"
+#include "engine/assets/DataFields.h"
+
+namespace data = engine::data;
+
+namespace {
+
+template <class T, class ReadOne>
+void ReadList(const nlohmann::json& obj, const char* field, std::vector<T>& out, engine::DataErrors& errors,
+              ReadOne readOne) {
+    const nlohmann::json* list = data::Member(obj, field, errors, engine::Need::Required);
+    if (!list) return;
+    if (!list->is_array()) {
+        errors.Add(field, "expected an array");
+        return;
+    }
+    auto scope = errors.Enter(field);
+    out.clear();
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        auto item = errors.Enter("[" + std::to_string(i) + "]");
+        const nlohmann::json& j = (*list)[i];
+        if (!j.is_object()) {
+            errors.Add("", "expected an object");
+            continue;
+        }
+        T value{};
+        readOne(j, value);
+        out.push_back(std::move(value));
+    }
+}
+
+void ReadBox(const nlohmann::json& j, LevelLayout::Box& box, engine::DataErrors& errors) {
+    data::Read(j, "name", box.name, errors, engine::Need::Optional);
+    data::Read(j, "position", box.position, errors);
+    data::Read(j, "size", box.size, errors);
+    data::Read(j, "rotation", box.rotation, errors, engine::Need::Optional);
+    if (box.size.x <= 0 || box.size.y <= 0) errors.Add("size", "expected a positive width and height");
+}
+
+}  // namespace
+
+std::vector<engine::Vector2> LevelLayout::PegPositions() const {
+    std::vector<engine::Vector2> out;
+    for (const PegRow& row : pegRows)
+        for (int i = 0; i < row.count; ++i) out.push_back({row.x0 + row.step * static_cast<float>(i), row.y});
+    return out;
+}
+
+void LevelLayout::FromJson(const nlohmann::json& json, engine::DataErrors& errors) {
+    if (!json.is_object()) {
+        errors.Add("", "expected an object");
+        return;
+    }
+    data::Read(json, "level", level, errors);
+    if (const nlohmann::json* cam = data::Member(json, "camera", errors, engine::Need::Required)) {
+        auto scope = errors.Enter("camera");
+        data::Read(*cam, "position", cameraPosition, errors);
+        data::Read(*cam, "orthographicSize", orthographicSize, errors);
+        if (orthographicSize <= 0) errors.Add("orthographicSize", "expected a positive size");
+    }
+    data::Read(json, "spawn", spawn, errors);
+    if (const nlohmann::json* bin = data::Member(json, "dustbin", errors, engine::Need::Required)) {
+        auto scope = errors.Enter("dustbin");
+        ReadBox(*bin, dustbin, errors);
+    }
+    data::Read(json, "pegRadius", pegRadius, errors);
+    ReadList(json, "pegRows", pegRows, errors, [&](const nlohmann::json& j, PegRow& row) {
+        data::Read(j, "y", row.y, errors);
+        data::Read(j, "x0", row.x0, errors);
+        data::Read(j, "step", row.step, errors);
+        data::Read(j, "count", row.count, errors);
+        if (row.count < 0) errors.Add("count", "expected 0 or more");
+    });
+    ReadList(json, "sideWalls", sideWalls, errors, [&](const nlohmann::json& j, Box& b) { ReadBox(j, b, errors); });
+    ReadList(json, "slots", slots, errors, [&](const nlohmann::json& j, Slot& s) {
+        data::Read(j, "saveKey", s.saveKey, errors);
+        data::Read(j, "position", s.position, errors);
+        if (!EffectTriggerSlot::IsValidKey(s.saveKey)) errors.Add("saveKey", "expected \"level-number\"");
+    });
+    ReadList(json, "awardZones", awardZones, errors, [&](const nlohmann::json& j, Zone& z) {
+        data::Read(j, "position", z.position, errors);
+        data::Read(j, "size", z.size, errors);
+        data::Read(j, "label", z.label, errors);
+    });
+    ReadList(json, "extraWalls", extraWalls, errors, [&](const nlohmann::json& j, Box& b) { ReadBox(j, b, errors); });
+}
+
+std::optional<LevelLayout> LevelLayout::LoadFile(const std::string& path) {
+    engine::DataErrors errors(path);
+    std::ifstream in(path);
+    nlohmann::json json;
+    if (!in) {
+        errors.Add("", "cannot be opened");
+    } else {
+        json = nlohmann::json::parse(in, nullptr, false);
+        if (json.is_discarded()) errors.Add("", "is not valid JSON");
+    }
+    LevelLayout layout;
+    if (errors.ok()) layout.FromJson(json, errors);
+    if (!errors.ok()) {
+        Common::CLogger::LogError(errors.Join());
+        return std::nullopt;
+    }
+    return layout;
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "AwardTrigger/AwardTrigger.h"
+#include "AwardTrigger/AwardTriggerManager.h"
+#include "EffectTrigger/EffectTriggerDustbin.h"
+#include "EffectTrigger/EffectTriggerSlot.h"
+#include "Scene/LevelBuilder.h"
+#include "Scene/LevelLayout.h"
+#include "engine/Engine.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderModule.h"
+#include "support/LogCapture.h"
+#include "support/RenderHelpers.h"
+
+namespace {
+
+using engine::Vector2;
+
+// The coin the boards are laid out for.
+constexpr float kCoinRadius = 0.25f;
+// A coin that has not left the view after this long is held somewhere.
+constexpr float kExitSeconds = 25;
+
+struct Plan {
+    int level;
+    int pegRows, slots, zones, extraWalls;
+};
+void PrintTo(const Plan& p, std::ostream* os) { *os << "level " << p.level; }
+const Plan kPlans[] = {{0, 9, 8, 5, 3}, {1, 11, 10, 6, 4}};
+
+LevelLayout Load(int level) {
+    std::optional<LevelLayout> l =
+        LevelLayout::LoadFile(std::string(ZORBEL_CONTENT_DIR) + "/" + LevelLayout::ContentKey(level));
+    EXPECT_TRUE(l.has_value()) << "level " << level;
+    return l ? *l : LevelLayout{};
+}
+
+class LevelContent : public ::testing::TestWithParam<Plan> {
+  protected:
+    void SetUp() override {
+        engine::Debug::SetConsoleEcho(false);
+        // The phone's portrait shape.
+        rt.Get<engine::RenderModule>().SetRenderer(std::make_unique<engine::SoftwareRenderer>(54, 96));
+        layout = Load(GetParam().level);
+    }
+    engine::Rect View() const {
+        float halfH = layout.orthographicSize, halfW = halfH * 54.0f / 96.0f;
+        return {layout.cameraPosition.x - halfW, layout.cameraPosition.y - halfH, 2 * halfW, 2 * halfH};
+    }
+    bool Inside(Vector2 p) const {
+        engine::Rect v = View();
+        return p.x > v.x && p.x < v.x + v.width && p.y > v.y && p.y < v.y + v.height;
+    }
+
+    test::LogCapture log;
+    engine::Runtime rt;
+    LevelLayout layout;
+};
+
+TEST_P(LevelContent, HoldsThePlannedPiecesInsideTheView) {
+    const Plan& plan = GetParam();
+    EXPECT_EQ(layout.level, plan.level);
+    ASSERT_EQ(static_cast<int>(layout.pegRows.size()), plan.pegRows);
+    for (std::size_t i = 1; i < layout.pegRows.size(); ++i)
+        EXPECT_NE(layout.pegRows[i].x0, layout.pegRows[i - 1].x0) << "rows are staggered, row " << i;
+    EXPECT_EQ(static_cast<int>(layout.slots.size()), plan.slots);
+    EXPECT_EQ(static_cast<int>(layout.awardZones.size()), plan.zones);
+    EXPECT_EQ(static_cast<int>(layout.extraWalls.size()), plan.extraWalls);
+    EXPECT_EQ(layout.sideWalls.size(), 2u);
+
+    std::set<std::string> keys;
+    for (std::size_t i = 0; i < layout.slots.size(); ++i) {
+        const auto& s = layout.slots[i];
+        EXPECT_EQ(s.saveKey, std::to_string(plan.level) + "-" + std::to_string(i));
+        keys.insert(s.saveKey);
+        EXPECT_TRUE(Inside(s.position)) << s.saveKey;
+    }
+    EXPECT_EQ(keys.size(), layout.slots.size());
+    EXPECT_TRUE(Inside(layout.spawn));
+    EXPECT_TRUE(Inside(layout.dustbin.position));
+    for (const auto& z : layout.awardZones) {
+        EXPECT_TRUE(Inside(z.position));
+        EXPECT_TRUE(Inside(z.label));
+    }
+}
+
+TEST_P(LevelContent, BuildsTheLevelObjectsWithWallsSwitchedOff) {
+    const Plan& plan = GetParam();
+    engine::Camera* cam = LevelBuilder::BuildCamera(layout);
+    EXPECT_EQ(engine::Camera::main(), cam);
+    engine::GameObject* level = LevelBuilder::BuildLevel(layout);
+    EXPECT_FALSE(level->activeSelf()) << "the level manager shows it";
+    EXPECT_TRUE(level->GetComponentsInChildren<EffectTriggerSlot>(false).empty());
+    level->SetActive(true);
+    std::vector<EffectTriggerSlot*> slots = level->GetComponentsInChildren<EffectTriggerSlot>(false);
+    ASSERT_EQ(static_cast<int>(slots.size()), plan.slots);
+    for (std::size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i]->saveKey, layout.slots[i].saveKey);
+    EXPECT_EQ(level->GetComponentsInChildren<engine::CircleCollider2D>(false).size(), layout.PegPositions().size());
+
+    auto* managerGo = engine::GameObject::Create("AwardTrigger");
+    managerGo->SetActive(false);
+    auto* awards = managerGo->AddComponent<AwardTriggerManager>();
+    engine::Canvas* labels = LevelBuilder::BuildLabelCanvas();
+    LevelBuilder::BuildAwardZones(layout, *awards, *labels);
+    awards->CanvasRoot = labels;
+    managerGo->SetActive(true);
+    rt.RunFrames(1);
+    EXPECT_EQ(static_cast<int>(awards->awards.size()), plan.zones);
+    EXPECT_EQ(awards->awardTexts.size(), awards->awards.size());
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "奖励区域和奖励区域UI显示不匹配"));
+    EXPECT_FALSE(log.Contains(engine::LogType::Error, "必须被创建在AwardTrigger对象下"));
+
+    auto* root = engine::GameObject::Create("WallRoot");
+    std::vector<engine::GameObject*> walls = LevelBuilder::BuildExtraWalls(layout, *root->transform());
+    ASSERT_EQ(static_cast<int>(walls.size()), plan.extraWalls);
+    for (auto* w : walls) EXPECT_FALSE(w->activeSelf()) << w->name;
+    EffectTriggerDustbin* bin = LevelBuilder::BuildDustbin(layout);
+    EXPECT_EQ(bin->transform()->position().x, layout.dustbin.position.x);
+}
+
+// Every coin dropped at the spawn point, a little to either side, leaves the view through the bottom,
+// with the extra walls off and with all of them on.
+TEST_P(LevelContent, EveryCoinLeavesThroughTheBottom) {
+    LevelBuilder::BuildCamera(layout);
+    engine::GameObject* level = LevelBuilder::BuildLevel(layout);
+    level->SetActive(true);
+    auto* managerGo = engine::GameObject::Create("AwardTrigger");
+    LevelBuilder::BuildAwardZones(layout, *managerGo->AddComponent<AwardTriggerManager>(),
+                                  *LevelBuilder::BuildLabelCanvas());
+    auto* root = engine::GameObject::Create("WallRoot");
+    std::vector<engine::GameObject*> walls = LevelBuilder::BuildExtraWalls(layout, *root->transform());
+
+    std::mt19937 rng(20240611u);
+    std::uniform_real_distribution<float> offset(-0.12f, 0.12f), push(-0.5f, 0.5f);
+    engine::Rect view = View();
+    // Falling freely from the spawn point out of the view takes this long; the pegs hold a coin longer.
+    const float freeFall = std::sqrt(2 * (layout.spawn.y - view.y) / 9.81f);
+    for (bool wallsOn : {false, true}) {
+        for (auto* w : walls) w->SetActive(wallsOn);
+        for (int n = 0; n < 12; ++n) {
+            SCOPED_TRACE(std::string(wallsOn ? "walls on" : "walls off") + ", coin " + std::to_string(n));
+            auto* coin = engine::GameObject::Create("Coin");
+            coin->transform()->SetPosition(engine::Vector3{layout.spawn.x + offset(rng), layout.spawn.y, 0});
+            auto* body = coin->AddComponent<engine::Rigidbody2D>();
+            coin->AddComponent<engine::CircleCollider2D>()->SetRadius(kCoinRadius);
+            body->SetVelocity({push(rng), 0});
+            float seconds = 0;
+            engine::Vector3 p = coin->transform()->position();
+            while (p.y > view.y - kCoinRadius && seconds < kExitSeconds) {
+                rt.RunFrames(6);
+                seconds += 0.1f;
+                p = coin->transform()->position();
+            }
+            EXPECT_LT(seconds, kExitSeconds) << "held at " << p.x << ", " << p.y;
+            EXPECT_GT(seconds, freeFall) << "the coin met no peg";
+            EXPECT_GT(p.x, view.x);
+            EXPECT_LT(p.x, view.x + view.width) << "left through a side";
+            engine::DestroyImmediate(coin);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelContent, ::testing::ValuesIn(kPlans),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST(LevelLayoutFile, ABrokenFileIsRefusedWithItsFieldNamed) {
+    engine::Debug::SetConsoleEcho(false);
+    test::LogCapture log;
+    engine::DataErrors errors("bad.json");
+    LevelLayout l;
+    l.FromJson(nlohmann::json::parse(R"({"level": 0, "camera": {"position": [0, 0], "orthographicSize": 8},
+        "spawn": [0, 1], "dustbin": {"position": [0, 0], "size": [1, 1]}, "pegRadius": 0.1, "pegRows": [],
+        "sideWalls": [], "slots": [{"saveKey": "zero-1", "position": [0, 0]}], "awardZones": [],
+        "extraWalls": [{"position": [0, 0], "size": [0, 1]}]})"),
+               errors);
+    std::string all = errors.Join();
+    EXPECT_NE(all.find("slots[0].saveKey"), std::string::npos) << all;
+    EXPECT_NE(all.find("extraWalls[0].size"), std::string::npos) << all;
+    EXPECT_FALSE(LevelLayout::LoadFile("/nonexistent/Level_9.json").has_value());
+}
+
+}  // namespace
