@@ -55,7 +55,8 @@ void LevelManager::InitLevel() {
 }
 
 void LevelManager::SwitchLevel(std::int32_t targetLevel, bool isInit) {
-    engine::Debug::Log("尝试SwitchLevel：" + std::to_string(targetLevel) + "; IsInit:：" + (isInit ? "True" : "False"));
+    engine::Debug::Log("尝试SwitchLevel：" + std::to_string(targetLevel) + "; IsInit:：" +
+                       (isInit ? "True" : "False"));
     if (targetLevel < 0 || targetLevel >= static_cast<std::int32_t>(levels.size())) return;
     if (targetLevel == _currentLevel && !isInit) return;
     DropCoinManager* loop = playLoop_.get() ? playLoop_.get() : DropCoinManager::Instance();

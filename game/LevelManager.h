@@ -32,7 +32,9 @@ class LevelManager : public Common::MonoSingleton<LevelManager> {
 
     void Init() override;
 
-    bool IsNextLevel(std::int32_t Settlement) const { return _currentLevel == 0 && Settlement >= unlockLevel_1; }
+    bool IsNextLevel(std::int32_t Settlement) const {
+        return _currentLevel == 0 && Settlement >= unlockLevel_1;
+    }
     void SwitchNextLevel() { SwitchLevel(_currentLevel + 1, false); }
     // Shows another level and rebuilds the board for it; refused (only logged) outside the list, to the
     // shown level unless `isInit`, and during a play.

@@ -69,7 +69,8 @@ void AwardTriggerManager::SetAwardTriggerShow(bool isShow) {
 void AwardTriggerManager::AddAwardTrigger_Random(std::int32_t multiple) {
     if (awards.empty()) return;
     std::size_t i = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(awards.size())));
-    if (AwardTrigger* zone = awards[i].get()) zone->multiple = Common::SaturatingMath::Add(zone->multiple, multiple);
+    if (AwardTrigger* zone = awards[i].get())
+        zone->multiple = Common::SaturatingMath::Add(zone->multiple, multiple);
     RefreshText(i);
 }
 

@@ -71,7 +71,8 @@ void EffectTriggerManager::ClearAllET(bool isDeleteKey) {
 void EffectTriggerManager::InitSlots(engine::GameObject* level) {
     slots.clear();
     if (!level) return;
-    for (EffectTriggerSlot* slot : level->GetComponentsInChildren<EffectTriggerSlot>(false)) slots.emplace_back(slot);
+    for (EffectTriggerSlot* slot : level->GetComponentsInChildren<EffectTriggerSlot>(false))
+        slots.emplace_back(slot);
     // A restore may add triggers, never slots; the copy keeps the walk simple.
     std::vector<engine::Ref<EffectTriggerSlot>> order = slots;
     for (auto& ref : order)
@@ -87,7 +88,8 @@ EffectTriggerSlot* EffectTriggerManager::GetEmptySlot() const {
 std::vector<EffectTrigger*> EffectTriggerManager::GetEffectTriggers(EffectTriggerType type) const {
     std::vector<EffectTrigger*> out;
     for (const auto& ref : effectTriggers)
-        if (EffectTrigger* t = ref.get(); t && EffectTriggerTypeExtend::IsContain(t->Type, type)) out.push_back(t);
+        if (EffectTrigger* t = ref.get(); t && EffectTriggerTypeExtend::IsContain(t->Type, type))
+            out.push_back(t);
     return out;
 }
 
@@ -175,9 +177,10 @@ void EffectTriggerManager::DestroyEffectTrigger(EffectTrigger* effect, bool isDe
     }
     effect->slot = nullptr;
     if (dragGO.get() == effect) dragGO = nullptr;
-    effectTriggers.erase(std::remove_if(effectTriggers.begin(), effectTriggers.end(),
-                                        [effect](const engine::Ref<EffectTrigger>& r) { return r.get() == effect || !r; }),
-                         effectTriggers.end());
+    effectTriggers.erase(
+        std::remove_if(effectTriggers.begin(), effectTriggers.end(),
+                       [effect](const engine::Ref<EffectTrigger>& r) { return r.get() == effect || !r; }),
+        effectTriggers.end());
     engine::Destroy(effect->gameObject());
 }
 
@@ -280,7 +283,8 @@ void EffectTriggerManager::OnDragEnd(engine::Vector3 pos) {
 }
 
 void EffectTriggerManager::BackToSlot(EffectTrigger* effect) {
-    if (EffectTriggerSlot* slot = effect->slot.get()) effect->transform()->SetPosition(slot->transform()->position());
+    if (EffectTriggerSlot* slot = effect->slot.get())
+        effect->transform()->SetPosition(slot->transform()->position());
 }
 
 void EffectTriggerManager::ShowDustbin(bool show) {

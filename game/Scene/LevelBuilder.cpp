@@ -28,17 +28,19 @@ std::shared_ptr<engine::Sprite> Shape(const char* json, const char* name) {
 }
 
 const std::shared_ptr<engine::Sprite>& PegSprite() {
-    static auto s = Shape(R"({"shape": "circle", "size": 32, "fill": "#C9D3E8", "outline": "#8391AE", "outlineWidth": 4})",
-                          "Peg");
+    static auto s = Shape(
+        R"({"shape": "circle", "size": 32, "fill": "#C9D3E8", "outline": "#8391AE", "outlineWidth": 4})",
+        "Peg");
     return s;
 }
 const std::shared_ptr<engine::Sprite>& WallSprite() {
-    static auto s = Shape(R"({"shape": "roundedRect", "size": [16, 256], "cornerRadius": 6, "fill": "#3A4D78"})", "Wall");
+    static auto s =
+        Shape(R"({"shape": "roundedRect", "size": [16, 256], "cornerRadius": 6, "fill": "#3A4D78"})", "Wall");
     return s;
 }
 const std::shared_ptr<engine::Sprite>& ExtraWallSprite() {
-    static auto s = Shape(R"({"shape": "roundedRect", "size": [16, 256], "cornerRadius": 6, "fill": "#59C3FF"})",
-                          "ExtraWall");
+    static auto s = Shape(
+        R"({"shape": "roundedRect", "size": [16, 256], "cornerRadius": 6, "fill": "#59C3FF"})", "ExtraWall");
     return s;
 }
 const std::shared_ptr<engine::Sprite>& SlotSprite() {
@@ -46,12 +48,13 @@ const std::shared_ptr<engine::Sprite>& SlotSprite() {
     return s;
 }
 const std::shared_ptr<engine::Sprite>& ZoneSprite() {
-    static auto s = Shape(R"({"shape": "roundedRect", "size": [96, 48], "cornerRadius": 8, "fill": "#FFFFFF"})", "Zone");
+    static auto s =
+        Shape(R"({"shape": "roundedRect", "size": [96, 48], "cornerRadius": 8, "fill": "#FFFFFF"})", "Zone");
     return s;
 }
 const std::shared_ptr<engine::Sprite>& DustbinSprite() {
-    static auto s = Shape(R"({"shape": "roundedRect", "size": [64, 64], "cornerRadius": 12, "fill": "#55607A"})",
-                          "Dustbin");
+    static auto s = Shape(
+        R"({"shape": "roundedRect", "size": [64, 64], "cornerRadius": 12, "fill": "#55607A"})", "Dustbin");
     return s;
 }
 
@@ -63,7 +66,8 @@ engine::GameObject* Piece(const std::string& name, engine::Transform* parent, en
 }
 
 engine::SpriteRenderer* Draw(engine::GameObject* go, const std::shared_ptr<engine::Sprite>& sprite,
-                             engine::Vector2 size, engine::Color color = engine::Color::white(), int order = 0) {
+                             engine::Vector2 size, engine::Color color = engine::Color::white(),
+                             int order = 0) {
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
     sr->sprite = sprite;
     sr->size = size;
@@ -105,7 +109,8 @@ engine::GameObject* LevelBuilder::BuildLevel(const LevelLayout& layout) {
     return level;
 }
 
-void LevelBuilder::BuildAwardZones(const LevelLayout& layout, AwardTriggerManager& manager, engine::Canvas& labels) {
+void LevelBuilder::BuildAwardZones(const LevelLayout& layout, AwardTriggerManager& manager,
+                                   engine::Canvas& labels) {
     // Zones alternate two greens; the high zone is told by its label.
     const engine::Color greens[] = {{0x2F / 255.0f, 0x6F / 255.0f, 0x4F / 255.0f, 1},
                                     {0x3C / 255.0f, 0x8A / 255.0f, 0x62 / 255.0f, 1}};
@@ -136,11 +141,13 @@ void LevelBuilder::BuildAwardZones(const LevelLayout& layout, AwardTriggerManage
     }
 }
 
-std::vector<engine::GameObject*> LevelBuilder::BuildExtraWalls(const LevelLayout& layout, engine::Transform& wallRoot) {
+std::vector<engine::GameObject*> LevelBuilder::BuildExtraWalls(const LevelLayout& layout,
+                                                               engine::Transform& wallRoot) {
     std::vector<engine::GameObject*> out;
     for (std::size_t i = 0; i < layout.extraWalls.size(); ++i) {
         auto* go = Wall(layout.extraWalls[i], "ExtraWall" + std::to_string(i), &wallRoot, ExtraWallSprite());
-        go->transform()->SetPosition(engine::Vector3{layout.extraWalls[i].position.x, layout.extraWalls[i].position.y, 0});
+        go->transform()->SetPosition(
+            engine::Vector3{layout.extraWalls[i].position.x, layout.extraWalls[i].position.y, 0});
         go->SetActive(false);
         out.push_back(go);
     }

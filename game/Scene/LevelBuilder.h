@@ -17,9 +17,11 @@ class LevelBuilder {
     static engine::GameObject* BuildLevel(const LevelLayout& layout);
     // The award zones as children of the manager's object, and their labels on `labels` (a world-space
     // canvas), both appended to the manager's lists in the layout's order.
-    static void BuildAwardZones(const LevelLayout& layout, AwardTriggerManager& manager, engine::Canvas& labels);
+    static void BuildAwardZones(const LevelLayout& layout, AwardTriggerManager& manager,
+                                engine::Canvas& labels);
     // The extra border walls under `wallRoot`, switched off.
-    static std::vector<engine::GameObject*> BuildExtraWalls(const LevelLayout& layout, engine::Transform& wallRoot);
+    static std::vector<engine::GameObject*> BuildExtraWalls(const LevelLayout& layout,
+                                                            engine::Transform& wallRoot);
     static engine::Camera* BuildCamera(const LevelLayout& layout);
     static engine::Transform* BuildSpawn(const LevelLayout& layout);
     static EffectTriggerDustbin* BuildDustbin(const LevelLayout& layout);

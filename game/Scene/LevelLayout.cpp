@@ -76,7 +76,8 @@ void LevelLayout::FromJson(const nlohmann::json& json, engine::DataErrors& error
         data::Read(j, "count", row.count, errors);
         if (row.count < 0) errors.Add("count", "expected 0 or more");
     });
-    ReadList(json, "sideWalls", sideWalls, errors, [&](const nlohmann::json& j, Box& b) { ReadBox(j, b, errors); });
+    ReadList(json, "sideWalls", sideWalls, errors,
+             [&](const nlohmann::json& j, Box& b) { ReadBox(j, b, errors); });
     ReadList(json, "slots", slots, errors, [&](const nlohmann::json& j, Slot& s) {
         data::Read(j, "saveKey", s.saveKey, errors);
         data::Read(j, "position", s.position, errors);
@@ -87,7 +88,8 @@ void LevelLayout::FromJson(const nlohmann::json& json, engine::DataErrors& error
         data::Read(j, "size", z.size, errors);
         data::Read(j, "label", z.label, errors);
     });
-    ReadList(json, "extraWalls", extraWalls, errors, [&](const nlohmann::json& j, Box& b) { ReadBox(j, b, errors); });
+    ReadList(json, "extraWalls", extraWalls, errors,
+             [&](const nlohmann::json& j, Box& b) { ReadBox(j, b, errors); });
 }
 
 std::optional<LevelLayout> LevelLayout::LoadFile(const std::string& path) {

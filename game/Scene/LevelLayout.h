@@ -1,10 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/assets/DataErrors.h"
 #include "engine/math/Vector.h"
@@ -54,5 +53,7 @@ struct LevelLayout {
     // The layout in `path`; nothing, with every problem logged by file and field, when it cannot be used.
     static std::optional<LevelLayout> LoadFile(const std::string& path);
     // Where level `index`'s file lives below the content folder.
-    static std::string ContentKey(std::int32_t index) { return "levels/Level_" + std::to_string(index) + ".json"; }
+    static std::string ContentKey(std::int32_t index) {
+        return "levels/Level_" + std::to_string(index) + ".json";
+    }
 };

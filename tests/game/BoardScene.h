@@ -49,7 +49,8 @@ class BoardTest : public ::testing::Test {
         cam->orthographicSize = 5;
         engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
-        catalogue = EffectTriggerListSO::LoadFile(std::string(ZORBEL_CONTENT_DIR) + "/" + EffectTriggerListSO::kContentKey);
+        catalogue = EffectTriggerListSO::LoadFile(std::string(ZORBEL_CONTENT_DIR) + "/" +
+                                                  EffectTriggerListSO::kContentKey);
         ASSERT_NE(catalogue, nullptr);
 
         // The play loop, with a coin that stays where it appears until a test moves it out of view.
@@ -100,10 +101,12 @@ class BoardTest : public ::testing::Test {
     engine::GameObject* MakeLevel(int level, const std::vector<engine::Vector2>& at, bool active = true) {
         auto* go = engine::GameObject::Create("Level" + std::to_string(level));
         go->SetActive(active);
-        for (std::size_t i = 0; i < at.size(); ++i) MakeSlot(go, std::to_string(level) + "-" + std::to_string(i), at[i]);
+        for (std::size_t i = 0; i < at.size(); ++i)
+            MakeSlot(go, std::to_string(level) + "-" + std::to_string(i), at[i]);
         return go;
     }
-    static EffectTriggerSlot* MakeSlot(engine::GameObject* level, const std::string& key, engine::Vector2 at) {
+    static EffectTriggerSlot* MakeSlot(engine::GameObject* level, const std::string& key,
+                                       engine::Vector2 at) {
         auto* go = engine::GameObject::Create("Slot " + key);
         go->transform()->SetParent(level->transform(), false);
         go->transform()->SetPosition(engine::Vector3{at.x, at.y, 0});
@@ -156,7 +159,8 @@ class BoardTest : public ::testing::Test {
     }
     // Sends every coin out of view and waits for the play's end.
     void EndPlay() {
-        for (DropCoin* c : engine::FindObjectsOfType<DropCoin>()) c->transform()->SetPosition(engine::Vector3{0, -50, 0});
+        for (DropCoin* c : engine::FindObjectsOfType<DropCoin>())
+            c->transform()->SetPosition(engine::Vector3{0, -50, 0});
         rt.RunFrames(4);
         EXPECT_FALSE(loop->isDropStart());
     }

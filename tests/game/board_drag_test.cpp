@@ -157,3 +157,20 @@ TEST_F(DragTest, ClicksAndDragsDuringAPlayDoNothing) {
 
 }  // namespace
 }  // namespace board_test
+
+namespace board_test {
+namespace {
+
+TEST_F(DragTest, ABoardGoneAfterThePlayLoopLeavesTheGesturesWithNoListener) {
+    engine::Destroy(loop->gameObject());
+    rt.RunFrames(1);
+    engine::Destroy(board->gameObject());
+    rt.RunFrames(1);
+    Drag({-1, 2}, {0, 2});
+    Tap({1, 2});
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 0);
+}
+
+}  // namespace
+}  // namespace board_test

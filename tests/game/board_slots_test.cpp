@@ -24,7 +24,8 @@ TEST_F(SlotsTest, RestoresEachSlotFromItsSavedIdAndLeavesBadOnesAlone) {
         std::int32_t id;
     };
     const Case cases[] = {
-        {"0", true, 0}, {"-5", false, 0}, {"9999", false, 0}, {nullptr, false, 0}, {"3", true, 3}, {"18", true, 18},
+        {"0", true, 0},      {"-5", false, 0}, {"9999", false, 0},
+        {nullptr, false, 0}, {"3", true, 3},   {"18", true, 18},
     };
     std::vector<Vector2> at(kEight.begin(), kEight.begin() + std::size(cases));
     engine::GameObject* level = MakeLevel(0, at);
@@ -168,7 +169,8 @@ TEST_F(SlotsTest, TypeAndRarityQueriesFollowTheBoard) {
     EXPECT_EQ(ids(board->GetEffectTriggers(EffectTriggerType::Person | EffectTriggerType::Monster)),
               (std::vector<std::int32_t>{13}));
     EXPECT_EQ(ids(board->GetEffectTriggers(EffectTriggerType::None)), (std::vector<std::int32_t>{}));
-    EXPECT_EQ(ids(board->GetEffectTriggers(EffectTriggerRarity::Rare)), (std::vector<std::int32_t>{1, 14, 10}));
+    EXPECT_EQ(ids(board->GetEffectTriggers(EffectTriggerRarity::Rare)),
+              (std::vector<std::int32_t>{1, 14, 10}));
 }
 
 TEST_F(SlotsTest, EveryPlayEndRestoresTheTriggersUses) {

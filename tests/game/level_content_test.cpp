@@ -104,7 +104,8 @@ TEST_P(LevelContent, BuildsTheLevelObjectsWithWallsSwitchedOff) {
     std::vector<EffectTriggerSlot*> slots = level->GetComponentsInChildren<EffectTriggerSlot>(false);
     ASSERT_EQ(static_cast<int>(slots.size()), plan.slots);
     for (std::size_t i = 0; i < slots.size(); ++i) EXPECT_EQ(slots[i]->saveKey, layout.slots[i].saveKey);
-    EXPECT_EQ(level->GetComponentsInChildren<engine::CircleCollider2D>(false).size(), layout.PegPositions().size());
+    EXPECT_EQ(level->GetComponentsInChildren<engine::CircleCollider2D>(false).size(),
+              layout.PegPositions().size());
 
     auto* managerGo = engine::GameObject::Create("AwardTrigger");
     managerGo->SetActive(false);

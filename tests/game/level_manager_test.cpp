@@ -118,14 +118,17 @@ TEST_F(LevelTest, RefusedSwitchesOnlyLogTheAttempt) {
         std::int32_t target;
         bool duringPlay;
     };
-    const Case cases[] = {{"the shown level", 0, false}, {"below the list", -1, false},
-                          {"past the list", 2, false},   {"during a play", 1, true}};
+    const Case cases[] = {{"the shown level", 0, false},
+                          {"below the list", -1, false},
+                          {"past the list", 2, false},
+                          {"during a play", 1, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.duringPlay) StartPlay();
         log.Clear();
         levels->SwitchLevel(c.target, false);
-        EXPECT_TRUE(log.Contains(LogType::Log, "尝试SwitchLevel：" + std::to_string(c.target) + "; IsInit:：False"));
+        EXPECT_TRUE(
+            log.Contains(LogType::Log, "尝试SwitchLevel：" + std::to_string(c.target) + "; IsInit:：False"));
         EXPECT_EQ(levels->currentLevel(), 0);
         EXPECT_TRUE(Level(0)->activeSelf());
         EXPECT_FALSE(Level(1)->activeSelf());
@@ -172,7 +175,8 @@ TEST_F(LevelTest, WallsAndUsesAreResetByTheTimeThePlaysEndIsHeard) {
     rt.RunFrames(1);
     // A listener added now runs after the board's: it sees every reset done.
     loop->OnGameEnd += [&] {
-        order.push_back("walls " + std::to_string(WallsOn()[0]) + " uses " + std::to_string(t->currentUseNumber()));
+        order.push_back("walls " + std::to_string(WallsOn()[0]) + " uses " +
+                        std::to_string(t->currentUseNumber()));
     };
     StartPlay();
     levels->AddWalls(1);
