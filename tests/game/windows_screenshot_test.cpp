@@ -4,6 +4,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "ETManualManager.h"
+#include "EffectTrigger/EffectTriggerListSO.h"
+#include "EffectTrigger/EffectTriggerManager.h"
+#include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
 #include "TipsManager.h"
 #include "UI/PlayResult_UIWindow.h"
 #include "UI/TipWindow.h"
@@ -109,7 +113,14 @@ TEST_F(WindowShot, TheAdvertQuestionMarksItsYesButton) {
     EXPECT_TRUE(Near(shot.GetPixel(yes.x + yes.width / 2, yes.y + yes.height / 2), Of(UIWindowBuilder::Look::kText), 30));
 }
 
-TEST_F(WindowShot, TheResultWindowShowsTheTotalAndTheNewRecord) {
+TEST_F(WindowShot, TheResultWindowShowsTheTotalTheNewRecordAndTheUnlockedRune) {
+    // A play that unlocks the silver rune (green, rare) and reaches the next level.
+    Common::PlayerPrefsExtend::SaveString(ETManualManager::Save_UnlockIDs, "0,2");
+    ETManualManager* manual = ETManualManager::Instance();
+    manual->UnlockLimit = {60};
+    manual->UnlockReward = {1};
+    EffectTriggerManager::Instance()->EffectTriggerList = EffectTriggerListSO::LoadFile(
+        std::string(ZORBEL_CONTENT_DIR) + "/" + EffectTriggerListSO::kContentKey);
     result->OpenPlayResult_UIWindow(480, 100);
     rt.RunFrames(1);
     Texture shot = Shot();
@@ -118,8 +129,10 @@ TEST_F(WindowShot, TheResultWindowShowsTheTotalAndTheNewRecord) {
     const Color32 gold = Of(UIWindowBuilder::Look::kGold);
     EXPECT_GT(Ink(shot, ScreenRect(result->resultAmount_Text.get()), gold), 300);
     EXPECT_GT(Ink(shot, ScreenRect(result->newRecordGO->transform()), gold), 150);
-    RectInt claim = ScreenRect(result->Claim_Button.get());
-    EXPECT_TRUE(Near(shot.GetPixel(claim.x + 12, claim.y + claim.height / 2), Of(UIWindowBuilder::Look::kButton)));
+    RectInt next = ScreenRect(result->NextLevel_Button.get());
+    EXPECT_TRUE(Near(shot.GetPixel(next.x + 12, next.y + next.height / 2), Of(UIWindowBuilder::Look::kButton)));
+    EXPECT_GT(Ink(shot, next, Of(UIWindowBuilder::Look::kText)), 30);
+    EXPECT_GT(Ink(shot, ScreenRect(result->unlockET.get()), Of(Color::FromHex(0x3DD031)), 30), 300);
     // Outside the panel the dim darkens the screen but leaves it visible.
     EXPECT_FALSE(Near(shot.GetPixel(5, 5), Of(UIWindowBuilder::Look::kPanel)));
 }
