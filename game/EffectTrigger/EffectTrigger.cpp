@@ -91,6 +91,13 @@ void EffectTrigger::ShowEffectRange(bool isShow) {
     marker->gameObject()->SetActive(isShow);
 }
 
+void EffectTrigger::ShowInfoUI() {
+    if (openEffectInfo)
+        openEffectInfo(*this);
+    else
+        engine::Debug::LogError("EffectTrigger.ShowInfoUI: no info window to open");
+}
+
 std::vector<EffectTrigger*> EffectTrigger::GetEffectRangeET() const {
     std::vector<EffectTrigger*> out;
     EffectTriggerManager* board = EffectTriggerManager::Instance();

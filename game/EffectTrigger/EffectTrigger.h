@@ -36,6 +36,8 @@ class EffectTrigger : public engine::Behaviour {
 
     // Where the floating number of an entry goes (the board's number display hooks in here).
     static inline std::function<void(const engine::Vector3& position, std::int32_t earn)> showEarnNumber;
+    // Where the info window opens for a trigger (the window hooks in here).
+    static inline std::function<void(EffectTrigger& trigger)> openEffectInfo;
 
     std::string Name;
     EffectTriggerRarity Rarity = EffectTriggerRarity::Common;
@@ -72,6 +74,8 @@ class EffectTrigger : public engine::Behaviour {
     // Puts this trigger's look on an interface image: its sprite, its colour (the image keeps its own
     // alpha) and its rotation.
     void SetUIIcon(engine::Image* image) const;
+    // Opens the info window for this trigger.
+    void ShowInfoUI();
     // Every other placed trigger within effectRadius (world x and y), in the board's order.
     std::vector<EffectTrigger*> GetEffectRangeET() const;
     void TryShowEarn_OnTriggerEnter(std::int32_t earnAmount);

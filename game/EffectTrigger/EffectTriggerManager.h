@@ -1,16 +1,28 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "EffectTrigger/EffectTriggerRarity.h"
 #include "EffectTrigger/EffectTriggerType.h"
 #include "MyCommon/MonoSingleton.h"
+#include "engine/math/Vector.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 
+class DropCoinManager;
 class EffectTrigger;
+class EffectTriggerDustbin;
 class EffectTriggerListSO;
+class EffectTriggerSlot;
+namespace Common {
+class GlobalTouchTrigger;
+}
 
-// The board: the placed triggers and the catalogue they come from. Only the queries the triggers and
-// their effects need stand here so far; slots, placing and gestures join them.
+// The board: the slots of the shown level and the triggers on them. It rebuilds the board from the
+// slots' saved ids on a level switch, creates, places, moves and destroys triggers, resets them after
+// every play, and turns the touch gestures into the info window (a click) and drags between slots or
+// into the dustbin.
 class EffectTriggerManager : public Common::MonoSingleton<EffectTriggerManager> {
     ZORBEL_COMPONENT(EffectTriggerManager)
   public:
@@ -18,14 +30,72 @@ class EffectTriggerManager : public Common::MonoSingleton<EffectTriggerManager> 
 
     EffectTriggerManager() = default;
     EffectTriggerManager(const EffectTriggerManager& o);
+    void OnCloned(const engine::CloneMap& map) override;
+
+    // Editor data.
+    engine::Ref<engine::Canvas> CanvasRoot;  // the main interface, hidden while a trigger is dragged
+    float minSlotsDistance = 0.3f;           // a drop this close to an empty slot goes into it
+    std::shared_ptr<EffectTriggerListSO> EffectTriggerList;
+    engine::Ref<EffectTriggerDustbin> dustbin;  // shown only while a trigger is dragged
+    float minDustbinDistance = 0.45f;           // a drop this close to the dustbin asks to destroy
+
+    // The trigger being dragged, between a drag begin and its end.
+    engine::Ref<EffectTrigger> dragGO;
+    // The triggers on the board, in creation order.
+    std::vector<engine::Ref<EffectTrigger>> effectTriggers;
+    // The slots of the shown level, in its hierarchy order.
+    std::vector<engine::Ref<EffectTriggerSlot>> slots;
+
+    // Drops the board's triggers (their keys stay) and restores the slots found under `level`.
+    void SwitchLevel(engine::GameObject* level);
+
+    // The first slot, in list order, that holds no trigger; null when all do.
+    EffectTriggerSlot* GetEmptySlot() const;
+    bool IsCanGetEffectTrigger() const { return GetEmptySlot() != nullptr; }
 
     // The placed triggers whose Type shares a bit with `type`, in list order (0 gives none).
     std::vector<EffectTrigger*> GetEffectTriggers(EffectTriggerType type) const;
     // The placed triggers of exactly this rarity, in list order.
     std::vector<EffectTrigger*> GetEffectTriggers(EffectTriggerRarity rarity) const;
 
-    // The triggers on the board, in creation order.
-    std::vector<engine::Ref<EffectTrigger>> effectTriggers;
-    // The trigger catalogue.
-    std::shared_ptr<EffectTriggerListSO> EffectTriggerList;
+    // A new trigger of catalogue id `id` in `slot`, its key saved. Null, with an error and nothing
+    // changed, when the slot already holds a trigger or the id is not in the catalogue.
+    EffectTrigger* GetEffectTrigger(std::int32_t id, EffectTriggerSlot* slot);
+    // A new trigger of a random unlocked id in the first empty slot; null on a full board.
+    EffectTrigger* GetEffectTrigger_RandomUnlock();
+    // Takes a trigger off the board and destroys it; `isDeleteKey` also deletes its slot's key.
+    void DestroyEffectTrigger(EffectTrigger* effect, bool isDeleteKey = true);
+
+  protected:
+    void Start() override;
+    void OnDestroy() override;
+
+  private:
+    void ClearAllET(bool isDeleteKey);
+    void InitSlots(engine::GameObject* level);
+    void PutEffectInSlot(EffectTrigger* effect, EffectTriggerSlot* slot, bool isNew = false);
+    void OnGameEnd();
+    void InitEffectTrigger(EffectTrigger* effectTrigger);
+    EffectTrigger* CreateEffectTrigger_RandomUnlock();
+    EffectTrigger* CreateEffectTrigger(std::int32_t id);
+
+    // Gestures, each with a screen position in pixels.
+    void OnClick(engine::Vector3 pos);
+    void OnDragBegin(engine::Vector3 pos);
+    void OnDrag(engine::Vector3 pos);
+    void OnDragEnd(engine::Vector3 pos);
+
+    bool IsPlaying() const;
+    bool ScreenToWorld(engine::Vector3 screen, engine::Vector3& world) const;
+    // The first trigger whose own collider lies under the world point.
+    EffectTrigger* TriggerAt(engine::Vector3 world) const;
+    void ShowDustbin(bool show);
+    void SetInterfaceAlpha(float alpha);
+    void BackToSlot(EffectTrigger* effect);
+
+    engine::Ref<engine::CanvasGroup> canvasGroup;
+    // What this board registered with, to undo it when it goes.
+    engine::Ref<Common::GlobalTouchTrigger> touch_;
+    engine::Ref<DropCoinManager> playLoop_;
+    std::uint64_t gameEndListener_ = 0;
 };

@@ -1,0 +1,1 @@
+#include "AwardTrigger/AwardTriggerSO/AwardTriggerSO.h"

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "MyCommon/MonoSingleton.h"
+
+class DropCoinManager;
+
+// The levels of the board (one shown at a time, the shown one saved) and the extra border walls that
+// the wall effect switches on during a play and the end of the play switches off. It must wake before
+// anything that reads the board's slots: its set-up builds the board.
+class LevelManager : public Common::MonoSingleton<LevelManager> {
+    ZORBEL_COMPONENT(LevelManager)
+  public:
+    static constexpr const char* FullName() { return "LevelManager"; }
+    // The play total on level 0 that opens level 1.
+    static constexpr std::int32_t unlockLevel_1 = 100;
+    static constexpr const char* saveKey_CurrentLevel = "CurrentLevel_LevelManager";
+
+    LevelManager() = default;
+    LevelManager(const LevelManager& o)
+        : Common::MonoSingleton<LevelManager>(o), levels(o.levels), wallRoot(o.wallRoot) {}
+    void OnCloned(const engine::CloneMap& map) override;
+
+    // Editor data: the level objects, index 0 first, and the parent of the extra walls.
+    std::vector<engine::Ref<engine::GameObject>> levels;
+    engine::Ref<engine::Transform> wallRoot;
+    // The children of wallRoot, in child order, taken at set-up.
+    std::vector<engine::Ref<engine::GameObject>> walls;
+
+    std::int32_t currentLevel() const { return _currentLevel; }
+
+    void Init() override;
+
+    bool IsNextLevel(std::int32_t Settlement) const { return _currentLevel == 0 && Settlement >= unlockLevel_1; }
+    void SwitchNextLevel() { SwitchLevel(_currentLevel + 1, false); }
+    // Shows another level and rebuilds the board for it; refused (only logged) outside the list, to the
+    // shown level unless `isInit`, and during a play.
+    void SwitchLevel(std::int32_t targetLevel, bool isInit);
+    // Switches on up to `amount` walls that are off, in list order.
+    void AddWalls(std::int32_t amount);
+    void ResetWalls();
+
+  protected:
+    void OnDestroy() override;
+
+  private:
+    void SetCurrentChestLevel(std::int32_t value);
+    void InitLevel();
+    void OnGameEnd() { ResetWalls(); }
+    // Level 0's placed triggers move to the same-numbered free slots of level 1.
+    void MoveSlotKeysToLevel1();
+    engine::GameObject* Level(std::int32_t index) const;
+
+    std::int32_t _currentLevel = 0;
+    engine::Ref<DropCoinManager> playLoop_;
+    std::uint64_t endListener_ = 0;
+};
