@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ETManualManager.h"
+#include "LevelManager.h"
 #include "EffectTrigger/EffectTrigger.h"
 #include "EffectTrigger/EffectTriggerListSO.h"
 #include "EffectTrigger/EffectTriggerManager.h"
@@ -40,8 +41,6 @@ void PlayResult_UIWindow::OnDestroy() {
     if (NextLevel_Button) NextLevel_Button->onClick.RemoveListener(nextLevelListener_);
 }
 
-std::int32_t PlayResult_UIWindow::CurrentLevel() const { return currentLevel ? currentLevel() : 0; }
-
 void PlayResult_UIWindow::OpenPlayResult_UIWindow(std::int32_t goldCoin, std::int32_t oldBestRecord) {
     ShowOnTop("OpenPlayResult_UIWindow");
     if (resultAmount_Text) resultAmount_Text->text = std::to_string(goldCoin);
@@ -61,7 +60,9 @@ void PlayResult_UIWindow::OpenPlayResult_UIWindow(std::int32_t goldCoin, std::in
 void PlayResult_UIWindow::JudgeShow(std::int32_t Settlement) {
     if (Claim_Button) Claim_Button->gameObject()->SetActive(false);
     if (NextLevel_Button) NextLevel_Button->gameObject()->SetActive(false);
-    bool next = Settlement >= kNextLevelThreshold && CurrentLevel() == 0;
+    LevelManager* levels = LevelManager::Instance();
+    // The same threshold at which the level manager opens the second level.
+    bool next = Settlement >= LevelManager::unlockLevel_1 && levels && levels->currentLevel() == 0;
     if (const auto& shown = next ? NextLevel_Button : Claim_Button) shown->gameObject()->SetActive(true);
 
     ETManualManager* manual = ETManualManager::Instance();
@@ -86,7 +87,7 @@ void PlayResult_UIWindow::ClosePlayResult_UIWindow() { SetVisible(false); }
 void PlayResult_UIWindow::OnClaim() { SetVisible(false); }
 
 void PlayResult_UIWindow::OnNextLevel() {
-    std::int32_t level = CurrentLevel();
-    if (switchLevel) switchLevel(level + 1, false);
+    // The switch refuses a level that does not exist; the window closes all the same.
+    if (LevelManager* levels = LevelManager::Instance()) levels->SwitchLevel(levels->currentLevel() + 1, false);
     SetVisible(false);
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "UI/UIWindow.h"
@@ -16,9 +15,6 @@
 class PlayResult_UIWindow : public UIWindow {
     ZORBEL_COMPONENT(PlayResult_UIWindow)
   public:
-    // The first level's unlock value for the second.
-    static constexpr std::int32_t kNextLevelThreshold = 100;
-
     PlayResult_UIWindow() = default;
     PlayResult_UIWindow(const PlayResult_UIWindow& o)
         : UIWindow(o),
@@ -29,9 +25,7 @@ class PlayResult_UIWindow : public UIWindow {
           unlockGO(o.unlockGO),
           unlockET(o.unlockET),
           newRecordGO(o.newRecordGO),
-          highMark_Text(o.highMark_Text),
-          currentLevel(o.currentLevel),
-          switchLevel(o.switchLevel) {}
+          highMark_Text(o.highMark_Text) {}
     void OnCloned(const engine::CloneMap& map) override;
 
     engine::Ref<engine::Button> Claim_Button;
@@ -47,12 +41,6 @@ class PlayResult_UIWindow : public UIWindow {
     engine::Ref<engine::GameObject> newRecordGO;
     engine::Ref<engine::Text> highMark_Text;
 
-    // The board's level switch, wired by the scene: the index of the active level (0 the first) and
-    // the request to change it (target, isInit). Unwired, the window stays on the first level and
-    // changes nothing.
-    std::function<std::int32_t()> currentLevel;
-    std::function<void(std::int32_t, bool)> switchLevel;
-
     // The play's total and the best record as it stood before this play.
     void OpenPlayResult_UIWindow(std::int32_t goldCoin, std::int32_t oldBestRecord);
     void ClosePlayResult_UIWindow();
@@ -65,7 +53,6 @@ class PlayResult_UIWindow : public UIWindow {
 
   private:
     void JudgeShow(std::int32_t Settlement);
-    std::int32_t CurrentLevel() const;
 
     engine::UIEvent<>::Id claimListener_ = 0;
     engine::UIEvent<>::Id nextLevelListener_ = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ETManualManager.h"
+#include "LevelManager.h"
 #include "EffectTrigger/EffectTrigger.h"
 #include "EffectTrigger/EffectTriggerListSO.h"
 #include "EffectTrigger/EffectTriggerManager.h"
@@ -33,9 +34,17 @@ class PlayResultTest : public window_test::WindowTest {
             std::string(ZORBEL_CONTENT_DIR) + "/" + EffectTriggerListSO::kContentKey);
         ASSERT_TRUE(EffectTriggerManager::Instance()->EffectTriggerList);
         window = UIWindowBuilder::BuildPlayResultWindow(canvas->transform());
-        window->currentLevel = [this] { return level; };
-        window->switchLevel = [this](std::int32_t target, bool isInit) { requests.emplace_back(target, isInit); };
         rt.RunFrames(1);
+    }
+    // The level manager with `count` empty levels, showing level 0.
+    LevelManager* Levels(int count = 2) {
+        auto* go = engine::GameObject::Create("LevelManager");
+        go->SetActive(false);
+        auto* levels = go->AddComponent<LevelManager>();
+        for (int i = 0; i < count; ++i) levels->levels.emplace_back(engine::GameObject::Create("Level" + std::to_string(i)));
+        go->SetActive(true);
+        rt.RunFrames(1);
+        return levels;
     }
     bool Shown(const engine::Component* c) const { return c->gameObject()->activeInHierarchy(); }
     bool Unlocked(int id) const {
@@ -45,8 +54,6 @@ class PlayResultTest : public window_test::WindowTest {
 
     ETManualManager* manual = nullptr;
     PlayResult_UIWindow* window = nullptr;
-    std::int32_t level = 0;
-    std::vector<std::pair<std::int32_t, bool>> requests;
 };
 
 TEST_F(PlayResultTest, OffersTheNextLevelOnlyFromTheFirstLevelAtOneHundred) {
@@ -58,14 +65,16 @@ TEST_F(PlayResultTest, OffersTheNextLevelOnlyFromTheFirstLevelAtOneHundred) {
         {0, 99, false}, {0, 100, true}, {0, 5000, true}, {0, 0, false},
         {1, 100, false}, {1, 5000, false}, {1, 0, false},
     };
+    LevelManager* levels = Levels();
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " total " + std::to_string(c.total));
-        level = c.level;
+        levels->SwitchLevel(c.level, false);
+        ASSERT_EQ(levels->currentLevel(), c.level);
         window->OpenPlayResult_UIWindow(c.total, 0);
         EXPECT_EQ(Shown(window->NextLevel_Button.get()), c.next);
         EXPECT_EQ(Shown(window->Claim_Button.get()), !c.next);
+        EXPECT_EQ(levels->currentLevel(), c.level) << "opening alone never changes the level";
     }
-    EXPECT_TRUE(requests.empty()) << "opening alone never changes the level";
 }
 
 TEST_F(PlayResultTest, ShowsTheTotalAndEitherTheNewRecordOrThePreviousBest) {
@@ -132,21 +141,35 @@ TEST_F(PlayResultTest, ATotalBelowEveryThresholdUnlocksNothing) {
     EXPECT_EQ(manual->unlock_IDs(), before);
 }
 
-TEST_F(PlayResultTest, TheNextLevelButtonRequestsTheSwitchAndClosesTheWindow) {
-    window->OpenPlayResult_UIWindow(150, 0);
-    rt.RunFrames(1);
-    Tap(window->NextLevel_Button.get());
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0], std::make_pair(1, false));
-    EXPECT_FALSE(window->IsRunning());
+TEST_F(PlayResultTest, TheNextLevelButtonSwitchesTheLevelAndClosesTheWindow) {
+    struct Case {
+        int levelCount;
+        std::int32_t after;
+    };
+    // With a single level the switch is refused and the window closes all the same.
+    for (const Case& c : {Case{2, 1}, Case{1, 0}}) {
+        SCOPED_TRACE(c.levelCount);
+        Common::PlayerPrefsExtend::DeleteKey(LevelManager::saveKey_CurrentLevel);
+        LevelManager* levels = Levels(c.levelCount);
+        window->OpenPlayResult_UIWindow(150, 0);
+        rt.RunFrames(1);
+        ASSERT_TRUE(Shown(window->NextLevel_Button.get()));
+        Tap(window->NextLevel_Button.get());
+        EXPECT_EQ(levels->currentLevel(), c.after);
+        EXPECT_EQ(Common::PlayerPrefsExtend::GetInt(LevelManager::saveKey_CurrentLevel, -1), c.after);
+        EXPECT_FALSE(window->IsRunning());
+        engine::DestroyImmediate(levels->gameObject());
+        rt.RunFrames(1);
+    }
 }
 
 TEST_F(PlayResultTest, TheClaimButtonOnlyClosesTheWindow) {
+    LevelManager* levels = Levels();
     window->OpenPlayResult_UIWindow(40, 0);
     rt.RunFrames(1);
     Tap(window->Claim_Button.get());
     EXPECT_FALSE(window->IsRunning());
-    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(levels->currentLevel(), 0);
     // Hidden, the window no longer takes presses meant for the board behind it.
     EXPECT_FALSE(window->canvasGroup->blocksRaycasts);
 }
