@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "ETManualManager.h"
-#include "LevelManager.h"
 #include "EffectTrigger/EffectTrigger.h"
 #include "EffectTrigger/EffectTriggerListSO.h"
 #include "EffectTrigger/EffectTriggerManager.h"
+#include "LevelManager.h"
 #include "MyCommon/Audio/AudioManager.h"
 #include "MyCommon/Localization/LanguageManager.h"
 
@@ -53,7 +53,8 @@ void PlayResult_UIWindow::OpenPlayResult_UIWindow(std::int32_t goldCoin, std::in
         if (newRecordGO) newRecordGO->SetActive(true);
     } else if (highMark_Text) {
         highMark_Text->gameObject()->SetActive(true);
-        highMark_Text->text = Common::LanguageManager::GetStringByKey("BestRecord", {std::to_string(oldBestRecord)});
+        highMark_Text->text =
+            Common::LanguageManager::GetStringByKey("BestRecord", {std::to_string(oldBestRecord)});
     }
 }
 
@@ -74,9 +75,11 @@ void PlayResult_UIWindow::JudgeShow(std::int32_t Settlement) {
     if (unlockGO) unlockGO->SetActive(true);
     manual->UnlockIDs(std::vector<int>{id});
     EffectTriggerManager* board = EffectTriggerManager::Instance();
-    EffectTrigger* data = board && board->EffectTriggerList ? board->EffectTriggerList->GetETData(id) : nullptr;
+    EffectTrigger* data =
+        board && board->EffectTriggerList ? board->EffectTriggerList->GetETData(id) : nullptr;
     if (!data) {
-        engine::Debug::LogError("PlayResult_UIWindow: no catalogue entry for the unlocked id " + std::to_string(id));
+        engine::Debug::LogError("PlayResult_UIWindow: no catalogue entry for the unlocked id " +
+                                std::to_string(id));
         return;
     }
     data->SetUIIcon(unlockET.get());
@@ -88,6 +91,7 @@ void PlayResult_UIWindow::OnClaim() { SetVisible(false); }
 
 void PlayResult_UIWindow::OnNextLevel() {
     // The switch refuses a level that does not exist; the window closes all the same.
-    if (LevelManager* levels = LevelManager::Instance()) levels->SwitchLevel(levels->currentLevel() + 1, false);
+    if (LevelManager* levels = LevelManager::Instance())
+        levels->SwitchLevel(levels->currentLevel() + 1, false);
     SetVisible(false);
 }

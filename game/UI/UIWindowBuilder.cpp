@@ -65,17 +65,16 @@ RectTransform* Panel(RectTransform* root, Vector2 size, const std::string& title
     RoundedFill(panel, Look::kPanel);
     RectTransform* bar = Node("TitleBar", panel, {0, 1}, {1, 1}, {0, 0}, {0, 120}, {0.5f, 1});
     RoundedFill(bar, Look::kTitleBar)->raycastTarget = false;
-    engine::Text* caption =
-        Label(Node("Title", bar, {0, 0}, {1, 1}, {0, 0}, {-40, 0}), title, Look::kTitleSize, Look::kText,
-              TextAnchor::MiddleCenter);
+    engine::Text* caption = Label(Node("Title", bar, {0, 0}, {1, 1}, {0, 0}, {-40, 0}), title,
+                                  Look::kTitleSize, Look::kText, TextAnchor::MiddleCenter);
     caption->bold = true;
     return panel;
 }
 
 }  // namespace
 
-RectTransform* Node(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
-                    Vector2 size, Vector2 pivot) {
+RectTransform* Node(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
+                    Vector2 pos, Vector2 size, Vector2 pivot) {
     GameObject* go = GameObject::Create(name);
     auto* rt = go->ReplaceTransform<RectTransform>();
     rt->SetParent(parent, false);
@@ -169,8 +168,8 @@ PlayResult_UIWindow* BuildPlayResultWindow(Transform* parent) {
     RectTransform* root = WindowRoot("PlayResult_UIWindow", parent, Look::kWindowDim);
     RectTransform* panel = Panel(root, {900, 1120}, Text("UI_PlayResult_Title"));
 
-    auto* amount = Label(Node("resultAmount_Text", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {800, 150}), "0",
-                         96, Look::kGold, TextAnchor::MiddleCenter);
+    auto* amount = Label(Node("resultAmount_Text", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 300}, {800, 150}),
+                         "0", 96, Look::kGold, TextAnchor::MiddleCenter);
     amount->bold = true;
     RectTransform* record = Node("newRecordGO", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 160}, {800, 90});
     Label(record, Text("UI_NewRecord"), Look::kTitleSize, Look::kGold, TextAnchor::MiddleCenter)->bold = true;
@@ -195,7 +194,8 @@ PlayResult_UIWindow* BuildPlayResultWindow(Transform* parent) {
     window->Claim_Button = claim;
     window->NextLevel_Button = next;
     window->resultAmount_Text = amount;
-    window->audioClip = engine::AudioClip::LoadWav(std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/win.wav");
+    window->audioClip =
+        engine::AudioClip::LoadWav(std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/win.wav");
     window->unlockGO = unlock->gameObject();
     window->unlockET = icon;
     window->newRecordGO = record->gameObject();

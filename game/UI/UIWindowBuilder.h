@@ -43,7 +43,8 @@ engine::Text* Label(engine::RectTransform* rt, const std::string& text, int size
                     engine::TextAnchor align);
 // A rounded button with a centred caption (its text label is the caption's only child).
 engine::Button* MakeButton(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
-                           engine::Vector2 size, const std::string& caption, engine::Color color = Look::kButton);
+                           engine::Vector2 size, const std::string& caption,
+                           engine::Color color = Look::kButton);
 
 // One tip dialog: a dimmed screen that takes every press, a centred panel with the message, the
 // acknowledge button, and the yes/no pair whose yes can carry the advert mark.

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ETManualManager.h"
-#include "LevelManager.h"
 #include "EffectTrigger/EffectTrigger.h"
 #include "EffectTrigger/EffectTriggerListSO.h"
 #include "EffectTrigger/EffectTriggerManager.h"
+#include "LevelManager.h"
 #include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
 #include "UI/PlayResult_UIWindow.h"
 #include "UI/UIWindowBuilder.h"
@@ -41,7 +41,8 @@ class PlayResultTest : public window_test::WindowTest {
         auto* go = engine::GameObject::Create("LevelManager");
         go->SetActive(false);
         auto* levels = go->AddComponent<LevelManager>();
-        for (int i = 0; i < count; ++i) levels->levels.emplace_back(engine::GameObject::Create("Level" + std::to_string(i)));
+        for (int i = 0; i < count; ++i)
+            levels->levels.emplace_back(engine::GameObject::Create("Level" + std::to_string(i)));
         go->SetActive(true);
         rt.RunFrames(1);
         return levels;
@@ -62,7 +63,7 @@ TEST_F(PlayResultTest, OffersTheNextLevelOnlyFromTheFirstLevelAtOneHundred) {
         bool next;
     };
     const Case cases[] = {
-        {0, 99, false}, {0, 100, true}, {0, 5000, true}, {0, 0, false},
+        {0, 99, false},  {0, 100, true},   {0, 5000, true}, {0, 0, false},
         {1, 100, false}, {1, 5000, false}, {1, 0, false},
     };
     LevelManager* levels = Levels();
@@ -125,8 +126,8 @@ TEST_F(PlayResultTest, EachOpeningUnlocksAtMostOneTriggerAndShowsItsIcon) {
     window->OpenPlayResult_UIWindow(130, 130);
     EXPECT_TRUE(window->unlockGO->activeInHierarchy());
     EXPECT_TRUE(Unlocked(6));
-    EXPECT_EQ(window->unlockET->sprite, EffectTriggerManager::Instance()->EffectTriggerList->GetETData(6)
-                                            ->spriteRenderer->sprite);
+    EXPECT_EQ(window->unlockET->sprite,
+              EffectTriggerManager::Instance()->EffectTriggerList->GetETData(6)->spriteRenderer->sprite);
     std::vector<int> before = manual->unlock_IDs();
     window->OpenPlayResult_UIWindow(130, 130);
     EXPECT_FALSE(window->unlockGO->activeInHierarchy());

@@ -105,7 +105,8 @@ TEST_F(TipsTest, AnswersReachTheCallerThroughRealClicks) {
 TEST_F(TipsTest, AQuestionCannotBeDismissedWithoutAnAnswer) {
     Build(1);
     int calls = 0;
-    manager->ShowTip("Watch a video?", [&](bool) { ++calls; }, true);
+    manager->ShowTip(
+        "Watch a video?", [&](bool) { ++calls; }, true);
     rt.RunFrames(1);
     // The acknowledge button is hidden and a press on the dimmed screen beside the panel does nothing.
     EXPECT_FALSE(Shown(Tip(0)->Read_Button.get()));
@@ -119,7 +120,8 @@ TEST_F(TipsTest, NewerTipsDrawOverOlderOnesAndATipBeyondThePoolIsDroppedWithAnEr
     int thirdCalls = 0;
     manager->ShowTip("first");
     manager->ShowTip("second");
-    manager->ShowTip("third", [&](bool) { ++thirdCalls; }, false);
+    manager->ShowTip(
+        "third", [&](bool) { ++thirdCalls; }, false);
     rt.RunFrames(1);
     EXPECT_EQ(Tip(0)->message_Text->text, "first");
     EXPECT_EQ(Tip(1)->message_Text->text, "second");
@@ -168,7 +170,8 @@ TEST_F(TipsTest, ACallbackThatRaisesATipGetsAnotherDialogOrLosesIt) {
         log.Clear();
         Build(c.pool);
         TipsManager* m = manager;
-        manager->ShowTip("Throw this rune away?", [m](bool) { m->ShowTip("Thrown away."); }, false);
+        manager->ShowTip(
+            "Throw this rune away?", [m](bool) { m->ShowTip("Thrown away."); }, false);
         rt.RunFrames(1);
         Tap(Tip(0)->Yes_Button.get());
         EXPECT_FALSE(Tip(0)->IsRunning());
@@ -186,7 +189,8 @@ TEST_F(TipsTest, ACallbackThatRaisesATipGetsAnotherDialogOrLosesIt) {
 TEST_F(TipsTest, AQuestionsAnswerHandlersAreGoneOnceItClosed) {
     Build(1);
     int calls = 0;
-    manager->ShowTip("question", [&](bool) { ++calls; }, false);
+    manager->ShowTip(
+        "question", [&](bool) { ++calls; }, false);
     Tap(Tip(0)->No_Button.get());
     ASSERT_EQ(calls, 1);
     manager->ShowTip("just a message");
@@ -205,7 +209,8 @@ TEST_F(TipsTest, AnInactiveManagerDropsTipsSilently) {
     manager->gameObject()->SetActive(false);
     int calls = 0;
     log.Clear();
-    manager->ShowTip("lost", [&](bool) { ++calls; }, false);
+    manager->ShowTip(
+        "lost", [&](bool) { ++calls; }, false);
     EXPECT_FALSE(Tip(0)->IsRunning());
     EXPECT_EQ(log.Count(LogType::Error), 0);
 }

@@ -14,8 +14,8 @@ class UIWindowTest : public window_test::WindowTest {
     // A full-screen window over a button: the window's own image covers the button.
     void SetUp() override {
         WindowTest::SetUp();
-        auto* behind = UIWindowBuilder::Node("Behind", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                             {300, 200});
+        auto* behind = UIWindowBuilder::Node("Behind", canvas->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                                             {0, 0}, {300, 200});
         behind->gameObject()->AddComponent<engine::Image>();
         button = behind->gameObject()->AddComponent<engine::Button>();
         button->onClick.AddListener([this] { ++clicks; });

@@ -55,9 +55,7 @@ class WindowShot : public window_test::WindowTest {
             for (int x = r.x; x < r.xMax(); ++x) n += Near(shot.GetPixel(x, y), colour, tol);
         return n;
     }
-    const Component* Child(const Component* c, const char* path) const {
-        return c->transform()->Find(path);
-    }
+    const Component* Child(const Component* c, const char* path) const { return c->transform()->Find(path); }
 
     PlayResult_UIWindow* result = nullptr;
     TipsManager* tips = nullptr;
@@ -84,12 +82,14 @@ TEST_F(WindowShot, ATipIsAPanelWithItsMessageAndButtonDrawn) {
     // Rounded corners: the panel's very corner shows what lies behind, a little inside it the panel.
     EXPECT_FALSE(Near(shot.GetPixel(panel.x + 1, panel.y + 1), Of(UIWindowBuilder::Look::kPanel)));
     EXPECT_TRUE(Near(shot.GetPixel(panel.x + 14, panel.y + 14), Of(UIWindowBuilder::Look::kPanel)));
-    EXPECT_TRUE(Near(shot.GetPixel(panel.x + panel.width / 2, panel.yMax() - 6), Of(UIWindowBuilder::Look::kTitleBar)));
+    EXPECT_TRUE(Near(shot.GetPixel(panel.x + panel.width / 2, panel.yMax() - 6),
+                     Of(UIWindowBuilder::Look::kTitleBar)));
 
     RectInt message = ScreenRect(tip->message_Text.get());
     EXPECT_GT(Ink(shot, message, Of(UIWindowBuilder::Look::kText)), 150);
     RectInt read = ScreenRect(tip->Read_Button.get());
-    EXPECT_TRUE(Near(shot.GetPixel(read.x + 12, read.y + read.height / 2), Of(UIWindowBuilder::Look::kButton)));
+    EXPECT_TRUE(
+        Near(shot.GetPixel(read.x + 12, read.y + read.height / 2), Of(UIWindowBuilder::Look::kButton)));
     EXPECT_GT(Ink(shot, read, Of(UIWindowBuilder::Look::kText)), 30);
     // The screen beside the dialog is dimmed, not covered.
     Color32 beside = shot.GetPixel(5, 5);
@@ -101,16 +101,19 @@ TEST_F(WindowShot, ATipIsAPanelWithItsMessageAndButtonDrawn) {
 }
 
 TEST_F(WindowShot, TheAdvertQuestionMarksItsYesButton) {
-    tips->ShowTip("Watch a video?", [](bool) {}, true);
+    tips->ShowTip(
+        "Watch a video?", [](bool) {}, true);
     rt.RunFrames(1);
     TipWindow* tip = tips->uiTips[0].get();
     Texture shot = Shot();
     RectInt yes = ScreenRect(tip->Yes_Button.get());
     RectInt no = ScreenRect(tip->No_Button.get());
-    EXPECT_TRUE(Near(shot.GetPixel(yes.x + 12, yes.y + yes.height / 2), Of(UIWindowBuilder::Look::kAdvertButton)));
+    EXPECT_TRUE(
+        Near(shot.GetPixel(yes.x + 12, yes.y + yes.height / 2), Of(UIWindowBuilder::Look::kAdvertButton)));
     EXPECT_TRUE(Near(shot.GetPixel(no.x + 12, no.y + no.height / 2), Of(UIWindowBuilder::Look::kButton)));
     // The play mark stands at the yes button's centre.
-    EXPECT_TRUE(Near(shot.GetPixel(yes.x + yes.width / 2, yes.y + yes.height / 2), Of(UIWindowBuilder::Look::kText), 30));
+    EXPECT_TRUE(Near(shot.GetPixel(yes.x + yes.width / 2, yes.y + yes.height / 2),
+                     Of(UIWindowBuilder::Look::kText), 30));
 }
 
 TEST_F(WindowShot, TheResultWindowShowsTheTotalTheNewRecordAndTheUnlockedRune) {
@@ -125,12 +128,14 @@ TEST_F(WindowShot, TheResultWindowShowsTheTotalTheNewRecordAndTheUnlockedRune) {
     rt.RunFrames(1);
     Texture shot = Shot();
     RectInt panel = ScreenRect(Child(result, "Panel"));
-    EXPECT_TRUE(Near(shot.GetPixel(panel.x + 20, panel.y + panel.height / 2), Of(UIWindowBuilder::Look::kPanel)));
+    EXPECT_TRUE(
+        Near(shot.GetPixel(panel.x + 20, panel.y + panel.height / 2), Of(UIWindowBuilder::Look::kPanel)));
     const Color32 gold = Of(UIWindowBuilder::Look::kGold);
     EXPECT_GT(Ink(shot, ScreenRect(result->resultAmount_Text.get()), gold), 300);
     EXPECT_GT(Ink(shot, ScreenRect(result->newRecordGO->transform()), gold), 150);
     RectInt next = ScreenRect(result->NextLevel_Button.get());
-    EXPECT_TRUE(Near(shot.GetPixel(next.x + 12, next.y + next.height / 2), Of(UIWindowBuilder::Look::kButton)));
+    EXPECT_TRUE(
+        Near(shot.GetPixel(next.x + 12, next.y + next.height / 2), Of(UIWindowBuilder::Look::kButton)));
     EXPECT_GT(Ink(shot, next, Of(UIWindowBuilder::Look::kText)), 30);
     EXPECT_GT(Ink(shot, ScreenRect(result->unlockET.get()), Of(Color::FromHex(0x3DD031)), 30), 300);
     // Outside the panel the dim darkens the screen but leaves it visible.
