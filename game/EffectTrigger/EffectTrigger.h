@@ -16,6 +16,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 
+namespace engine {
+class Image;
+}
 class DropCoin;
 class EffectTriggerManager;
 class EffectTriggerSlot;
@@ -68,6 +71,9 @@ class EffectTrigger : public engine::Behaviour {
     bool IsValid() const { return _currentUseNumber > 0; }
     void Invalidate();
     void ShowEffectRange(bool isShow);
+    // Puts this trigger's look on an interface image: its sprite, its colour (the image keeps its own
+    // alpha) and its rotation.
+    void SetUIIcon(engine::Image* image) const;
     // Opens the info window for this trigger.
     void ShowInfoUI();
     // Every other placed trigger within effectRadius (world x and y), in the board's order.
