@@ -20,6 +20,8 @@
 #include "Scene/MainSceneBoard.h"
 #include "Scene/SceneLook.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
@@ -88,9 +90,9 @@ MainInterface BuildMainInterface() {
     ui.money = Label(Node("Money_Text", top, {0, 0}, {0.5f, 1}, {140, 0}, {-140, 0}, {0, 0.5f}), "0", 56, kText,
                      TextAnchor::MiddleLeft);
     ui.money->bold = true;
-    auto* target = Node("Target", top, {0.5f, 0}, {1, 1}, {-40, 0}, {-40, 0}, {1, 0.5f});
+    auto* target = Node("NextTarget", top, {0.5f, 0}, {1, 1}, {-40, 0}, {-40, 0}, {1, 0.5f});
     ui.targetGo = target->gameObject();
-    Label(Node("Target_Caption", target, {0, 0}, {0.55f, 1}, {0, 0}, {0, 0}), Common::LanguageManager::GetStringByKey("Target"), 40,
+    Label(Node("Target_Caption", target, {0, 0}, {0.55f, 1}, {0, 0}, {0, 0}), Common::LanguageManager::GetStringByKey("NextTarget"), 40,
           kSecondary, TextAnchor::MiddleRight);
     ui.target = Label(Node("Target_Text", target, {0.55f, 0}, {1, 1}, {0, 0}, {-10, 0}), "", 56, kGold,
                       TextAnchor::MiddleRight);
@@ -141,13 +143,13 @@ void BuildResultWindow(Transform* root, DropCoinManager* loop) {
     img->border = {40, 40, 40, 40};
     auto* bar = Node("TitleBar", panel, {0, 1}, {1, 1}, {0, 0}, {0, 120}, {0.5f, 1});
     Fill(bar, kTitleBar);
-    Label(bar, Common::LanguageManager::GetStringByKey("PlayResult"), 56, kText, TextAnchor::MiddleCenter)->bold = true;
+    Label(bar, Common::LanguageManager::GetStringByKey("PlayResult_Title"), 56, kText, TextAnchor::MiddleCenter)->bold = true;
     Text* total = Label(Node("Total_Text", panel, {0, 1}, {1, 1}, {0, -200}, {-60, 120}, {0.5f, 1}), "0", 80, kGold,
                         TextAnchor::MiddleCenter);
     Text* best = Label(Node("Best_Text", panel, {0, 1}, {1, 1}, {0, -340}, {-60, 80}, {0.5f, 1}), "", 40, kSecondary,
                        TextAnchor::MiddleCenter);
     Button* claim = MakeButton("Claim_Button", panel, {0.5f, 0}, {0, 110}, {400, 130}, kButton);
-    Label(Node("Text", claim->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), Common::LanguageManager::GetStringByKey("Claim"), 48, kText,
+    Label(Node("Text", claim->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), Common::LanguageManager::GetStringByKey("PlayResult_Claim"), 48, kText,
           TextAnchor::MiddleCenter);
     auto show = [group](bool on) {
         group->alpha = on ? 1.f : 0.f;
@@ -162,7 +164,7 @@ void BuildResultWindow(Transform* root, DropCoinManager* loop) {
         Debug::Log("OpenPlayResult_UIWindow");
         if (!groupRef || !totalRef || !bestRef) return;
         totalRef->text = std::to_string(sum);
-        bestRef->text = sum > old ? Common::LanguageManager::GetStringByKey("NewRecord")
+        bestRef->text = sum > old ? Common::LanguageManager::GetStringByKey("PlayResult_NewRecord")
                                   : Common::LanguageManager::GetStringByKey("BestRecord", {std::to_string(old)});
         if (windowRef) windowRef->SetAsLastSibling();
         groupRef->alpha = 1;
@@ -170,6 +172,22 @@ void BuildResultWindow(Transform* root, DropCoinManager* loop) {
         groupRef->blocksRaycasts = true;
     };
     claim->onClick.AddPersistentListener([show] { show(false); });
+}
+
+// Music and the click, synthesised at build time into the generated content folder.
+void BuildAudio(GameObject* go) {
+    const std::string folder = std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/";
+    auto* audio = go->AddComponent<Common::AudioManager>();
+    for (const char* name : {"music_1", "music_2", "music_3"})
+        if (auto clip = AudioClip::LoadWav(folder + name + ".wav")) audio->bgmList.push_back(clip);
+    audio->clickClip = AudioClip::LoadWav(folder + "click.wav");
+    auto source = [go](const char* name) {
+        GameObject* child = GameObject::Create(name);
+        child->transform()->SetParent(go->transform(), false);
+        return child->AddComponent<AudioSource>();
+    };
+    audio->bgmSource = source("BGM");
+    audio->clickSource = source("SFX");
 }
 
 }  // namespace
@@ -202,8 +220,6 @@ void MainScene::Build() {
     if (!catalogue) Debug::LogError("main scene: the trigger catalogue did not load; the board stays empty");
 
     MainInterface ui = BuildMainInterface();
-    std::vector<Ref<Text>> awardLabels;
-    Canvas* awardCanvas = BuildAwardLabels(board.awards, awardLabels);
 
     // Managers, in the order their set-ups must run: progression first (capacities and earnings), the
     // play loop (which the levels and zones subscribe to), the levels (which rebuild the board from the
@@ -229,10 +245,13 @@ void MainScene::Build() {
     for (GameObject* level : board.levels) levels->levels.emplace_back(level);
     levels->wallRoot = board.wallRoot;
 
-    auto* awards = manager("AwardTriggerManager")->AddComponent<AwardTriggerManager>();
-    awards->CanvasRoot = awardCanvas;
+    GameObject* awardsGo = manager("AwardTriggerManager");
+    std::vector<AwardTrigger*> zones = MainSceneBoard::BuildAwardZones(awardsGo->transform());
+    auto* awards = awardsGo->AddComponent<AwardTriggerManager>();
+    std::vector<Ref<Text>> awardLabels;
+    awards->CanvasRoot = BuildAwardLabels(zones, awardLabels);
     awards->awardTexts = awardLabels;
-    for (AwardTrigger* zone : board.awards) awards->awards.emplace_back(zone);
+    for (AwardTrigger* zone : zones) awards->awards.emplace_back(zone);
 
     auto* manual = manager("ETManualManager")->AddComponent<ETManualManager>();
     manual->EffectTriggerList = catalogue;
@@ -242,7 +261,7 @@ void MainScene::Build() {
     money->value_Text += [moneyLabel](const std::string& text) {
         if (Text* t = moneyLabel.get()) t->text = text;
     };
-    manager("Common.AudioManager")->AddComponent<Common::AudioManager>();
+    BuildAudio(manager("Common.AudioManager"));
 
     // Windows draw over the main interface.
     auto* windows = GameObject::Create("WindowCanvas");

@@ -100,20 +100,6 @@ MainSceneBoard MainSceneBoard::Build() {
         go->SetActive(false);
     }
 
-    // Award zones along the bottom; the coin falls through them and out of the view.
-    auto zone = Shape(R"({"shape": "roundedRect", "size": [96, 48], "cornerRadius": 8, "fill": "#FFFFFF"})");
-    const unsigned colours[] = {0x2F6F4F, 0x3C8A62};
-    for (int i = 0; i < 5; ++i) {
-        auto* go = Piece("AwardTrigger_" + std::to_string(i), board, zone, {-2.04f + i * 1.02f, kZoneY}, {0.98f, 0.45f}, -1);
-        go->GetComponent<SpriteRenderer>()->color = Color::FromHex(colours[i % 2]);
-        auto* box = go->AddComponent<BoxCollider2D>();
-        box->SetSize({1.0f, 0.45f});
-        box->SetIsTrigger(true);
-        auto* award = go->AddComponent<AwardTrigger>();
-        award->ID = i;
-        b.awards.push_back(award);
-    }
-
     // The spawn point sways across the drop lane at the top of the board.
     auto* spawn = GameObject::Create("SpawnPoint");
     spawn->transform()->SetParent(board, false);
@@ -126,4 +112,24 @@ MainSceneBoard MainSceneBoard::Build() {
     auto* dust = Piece("EffectTriggerDustbin", board, bin, {2.05f, -4.15f}, {0.6f, 0.6f}, 5);
     b.dustbin = dust->AddComponent<EffectTriggerDustbin>();
     return b;
+}
+
+std::vector<AwardTrigger*> MainSceneBoard::BuildAwardZones(Transform* parent) {
+    std::vector<AwardTrigger*> out;
+    Transform* board = parent;
+    // Award zones along the bottom; the coin falls through them and out of the view.
+    auto zone = Shape(R"({"shape": "roundedRect", "size": [96, 48], "cornerRadius": 8, "fill": "#FFFFFF"})");
+    const unsigned colours[] = {0x2F6F4F, 0x3C8A62};
+    for (int i = 0; i < 5; ++i) {
+        auto* go = Piece("AwardTrigger_" + std::to_string(i), board, zone, {-2.04f + i * 1.02f, kZoneY}, {0.98f, 0.45f}, -1);
+        go->GetComponent<SpriteRenderer>()->color = Color::FromHex(colours[i % 2]);
+        auto* box = go->AddComponent<BoxCollider2D>();
+        box->SetSize({1.0f, 0.45f});
+        box->SetIsTrigger(true);
+        auto* award = go->AddComponent<AwardTrigger>();
+        award->ID = i;
+        out.push_back(award);
+    }
+
+    return out;
 }
