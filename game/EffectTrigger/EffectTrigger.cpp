@@ -5,6 +5,7 @@
 #include "DropCoin/DropCoin.h"
 #include "EffectTrigger/EffectTriggerManager.h"
 #include "MyCommon/Helper/SaturatingMath.h"
+#include "engine/ui/Image.h"
 
 namespace Sat = Common::SaturatingMath;
 
@@ -165,4 +166,18 @@ void EffectTrigger::OnTriggerExit2D(engine::Collider2D& other) {
     auto it = std::find_if(tempIgnore.begin(), tempIgnore.end(), [&](const auto& r) { return r.get() == coin; });
     if (it != tempIgnore.end()) tempIgnore.erase(it);
     OnExitTrigger.Invoke(*coin);
+}
+
+void EffectTrigger::SetUIIcon(engine::Image* image) const {
+    if (!image) return;
+    engine::SpriteRenderer* look = spriteRenderer.get();
+    if (!look) {
+        engine::Debug::LogError("EffectTrigger " + Name + " has no sprite renderer to show as an icon");
+        return;
+    }
+    image->sprite = look->sprite;
+    float alpha = image->color.a;
+    image->color = look->color;
+    image->color.a = alpha;
+    image->transform()->SetLocalAngle(look->transform()->localAngle());
 }

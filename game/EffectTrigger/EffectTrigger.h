@@ -16,6 +16,9 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 
+namespace engine {
+class Image;
+}
 class DropCoin;
 class EffectTriggerManager;
 class EffectTriggerSlot;
@@ -70,6 +73,9 @@ class EffectTrigger : public engine::Behaviour {
     void ShowEffectRange(bool isShow);
     // Opens the info window for this trigger.
     void ShowInfoUI();
+    // Puts this trigger's look on an interface image: its sprite, its colour (the image keeps its own
+    // alpha) and its rotation.
+    void SetUIIcon(engine::Image* image) const;
     // Every other placed trigger within effectRadius (world x and y), in the board's order.
     std::vector<EffectTrigger*> GetEffectRangeET() const;
     void TryShowEarn_OnTriggerEnter(std::int32_t earnAmount);

@@ -1,5 +1,6 @@
 #include "Scene/MainScene.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,9 @@
 #include "PlayerDataManager.h"
 #include "Scene/MainSceneBoard.h"
 #include "Scene/SceneLook.h"
+#include "TipsManager.h"
+#include "UI/PlayResult_UIWindow.h"
+#include "UI/UIWindowBuilder.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -34,8 +38,6 @@ using namespace engine;
 using namespace SceneLook;
 
 namespace {
-
-constexpr const char* kResultButtonPath = "WindowCanvas/PlayResult_UIWindow/Panel/Claim_Button";
 
 GameObject* MakeCoinTemplate() {
     GameObject* coin = GameObject::CreatePrefab("DropCoin");
@@ -131,49 +133,6 @@ Canvas* BuildAwardLabels(const std::vector<AwardTrigger*>& zones, std::vector<Re
     return canvas;
 }
 
-// The play's result: its total and the best before it, closed by its button. Above the main interface.
-void BuildResultWindow(Transform* root, DropCoinManager* loop) {
-    auto* window = Node("PlayResult_UIWindow", root, {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    Fill(window, Color{0.05f, 0.07f, 0.12f, 0.6f});
-    auto* group = window->gameObject()->AddComponent<CanvasGroup>();
-    auto panelSprite = Shape(R"({"shape": "roundedRect", "size": [128, 128], "cornerRadius": 24, "fill": "#FFFFFF"})");
-    auto* panel = Node("Panel", window, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 700});
-    auto* img = Fill(panel, kPanel, panelSprite);
-    img->type = Image::Type::Sliced;
-    img->border = {40, 40, 40, 40};
-    auto* bar = Node("TitleBar", panel, {0, 1}, {1, 1}, {0, 0}, {0, 120}, {0.5f, 1});
-    Fill(bar, kTitleBar);
-    Label(bar, Common::LanguageManager::GetStringByKey("PlayResult_Title"), 56, kText, TextAnchor::MiddleCenter)->bold = true;
-    Text* total = Label(Node("Total_Text", panel, {0, 1}, {1, 1}, {0, -200}, {-60, 120}, {0.5f, 1}), "0", 80, kGold,
-                        TextAnchor::MiddleCenter);
-    Text* best = Label(Node("Best_Text", panel, {0, 1}, {1, 1}, {0, -340}, {-60, 80}, {0.5f, 1}), "", 40, kSecondary,
-                       TextAnchor::MiddleCenter);
-    Button* claim = MakeButton("Claim_Button", panel, {0.5f, 0}, {0, 110}, {400, 130}, kButton);
-    Label(Node("Text", claim->transform(), {0, 0}, {1, 1}, {0, 0}, {0, 0}), Common::LanguageManager::GetStringByKey("PlayResult_Claim"), 48, kText,
-          TextAnchor::MiddleCenter);
-    auto show = [group](bool on) {
-        group->alpha = on ? 1.f : 0.f;
-        group->interactable = on;
-        group->blocksRaycasts = on;
-    };
-    show(false);
-    Ref<CanvasGroup> groupRef = group;
-    Ref<Text> totalRef = total, bestRef = best;
-    Ref<RectTransform> windowRef = window;
-    loop->OpenPlayResult_UIWindow += [groupRef, totalRef, bestRef, windowRef](std::int32_t sum, std::int32_t old) {
-        Debug::Log("OpenPlayResult_UIWindow");
-        if (!groupRef || !totalRef || !bestRef) return;
-        totalRef->text = std::to_string(sum);
-        bestRef->text = sum > old ? Common::LanguageManager::GetStringByKey("PlayResult_NewRecord")
-                                  : Common::LanguageManager::GetStringByKey("BestRecord", {std::to_string(old)});
-        if (windowRef) windowRef->SetAsLastSibling();
-        groupRef->alpha = 1;
-        groupRef->interactable = true;
-        groupRef->blocksRaycasts = true;
-    };
-    claim->onClick.AddPersistentListener([show] { show(false); });
-}
-
 // Music and the click, synthesised at build time into the generated content folder.
 void BuildAudio(GameObject* go) {
     const std::string folder = std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/";
@@ -197,8 +156,12 @@ void MainScene::Register() {
 }
 
 Button* MainScene::ResultButton() {
-    GameObject* go = FindObjectOfType<Canvas>() ? World::Current().Find(kResultButtonPath) : nullptr;
-    return go ? go->GetComponent<Button>() : nullptr;
+    auto* window = FindObjectOfType<PlayResult_UIWindow>();
+    if (!window) return nullptr;
+    // The window shows either its claim button or, once level 0 reached the threshold, the next level's.
+    for (Button* b : {window->Claim_Button.get(), window->NextLevel_Button.get()})
+        if (b && b->gameObject()->activeInHierarchy()) return b;
+    return nullptr;
 }
 
 void MainScene::Build() {
@@ -267,7 +230,28 @@ void MainScene::Build() {
     auto* windows = GameObject::Create("WindowCanvas");
     windows->ReplaceTransform<RectTransform>();
     windows->AddComponent<Canvas>()->sortingOrder = 10;
-    BuildResultWindow(windows->transform(), loop);
+    PlayResult_UIWindow* result = UIWindowBuilder::BuildPlayResultWindow(windows->transform());
+    Ref<LevelManager> levelsRef = levels;
+    result->currentLevel = [levelsRef] { return levelsRef ? levelsRef->currentLevel() : 0; };
+    result->switchLevel = [levelsRef](std::int32_t target, bool isInit) {
+        if (LevelManager* l = levelsRef.get()) l->SwitchLevel(target, isInit);
+    };
+    Ref<PlayResult_UIWindow> resultRef = result;
+    loop->OpenPlayResult_UIWindow += [resultRef](std::int32_t total, std::int32_t old) {
+        if (PlayResult_UIWindow* w = resultRef.get()) w->OpenPlayResult_UIWindow(total, old);
+    };
+    // Tips last under the canvas: they draw over every window. The tip service wakes after its dialogs.
+    UIWindowBuilder::BuildTipsManager(windows->transform(), 3);
+    auto showTip = [](const std::string& message, std::function<void(bool)> answer, bool isAD) {
+        if (TipsManager* tips = TipsManager::Instance.get()) tips->ShowTip(message, std::move(answer), isAD);
+        else Debug::LogError("main scene: no tip service for \"" + message + "\"");
+    };
+    loop->ShowTip = showTip;
+    board.dustbin->ShowTip = showTip;
+    // The rewarded video is not there yet: a yes to the empty-stock question plays nothing.
+    loop->PlayRewardVideoAd = [](std::function<void()>) {
+        Debug::Log("main scene: no rewarded video service; the reward is not granted");
+    };
 
     world.EndLoad();
 }

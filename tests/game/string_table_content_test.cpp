@@ -70,6 +70,16 @@ std::map<std::string, int> RequiredKeys() {
         {"Copy_EffectSO_2", 0},
         {"AddAwardMultiple_ETSO", 1},
         {"AddLevelWall_ETSO", 1},
+        // Captions of the tip dialogs and the result window.
+        {"UI_Tip_Title", 0},
+        {"UI_Read", 0},
+        {"UI_Yes", 0},
+        {"UI_No", 0},
+        {"UI_PlayResult_Title", 0},
+        {"UI_NewRecord", 0},
+        {"UI_NewUnlock", 0},
+        {"UI_Claim", 0},
+        {"UI_NextLevel", 0},
     };
     // The catalogue's trigger name keys.
     for (const char* name :
