@@ -1,5 +1,6 @@
 // The zorbel executable: plays in a window, or headless for tests and tools.
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <thread>
 
 #include "DemoBoard.h"
+#include "Scene/AutoPlayer.h"
+#include "Scene/MainScene.h"
 #include "UiDemo.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -27,6 +30,8 @@ struct Options {
     std::string locale;
     std::string settings;
     std::string demo;
+    long autoplay = -1;
+    long coins = 1;
 };
 
 // The platform's per-user data folder: $XDG_DATA_HOME/zorbel, else ~/.local/share/zorbel.
@@ -48,7 +53,8 @@ bool ParseNumber(const char* text, double& out) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorbel [--headless] [--frames N] [--seconds S] [--seed N] [--screenshot FILE]\n"
-                 "              [--data-dir DIR] [--locale en|zh] [--settings FILE] [--demo ui]\n");
+                 "              [--data-dir DIR] [--locale en|zh] [--settings FILE] [--demo ui|board]\n"
+                 "              [--autoplay N [--coins K]]\n");
     return 2;
 }
 
@@ -80,8 +86,13 @@ int main(int argc, char** argv) {
             else if (value == "en" || value == "zh") opt.locale = value == "zh" ? "zh-Hans" : "en";
             else return Usage();
         } else if (a == "--demo") {
-            if (i + 1 >= argc || std::string_view(argv[i + 1]) != "ui") return Usage();
+            if (i + 1 >= argc) return Usage();
+            std::string_view which = argv[i + 1];
+            if (which != "ui" && which != "board") return Usage();
             opt.demo = argv[++i];
+        } else if (a == "--autoplay" || a == "--coins") {
+            if (!next(v) || v < 1 || v != static_cast<double>(static_cast<long>(v)) || v > 1e9) return Usage();
+            (a == "--autoplay" ? opt.autoplay : opt.coins) = static_cast<long>(v);
         } else {
             std::fprintf(stderr, "zorbel: unknown argument '%s'\n", argv[i]);
             return Usage();
@@ -118,18 +129,44 @@ int main(int argc, char** argv) {
     }
     // Headless runs stay silent; a desktop without a usable device falls back to silence by itself.
     if (!opt.headless) runtime.Get<engine::AudioSystem>().OpenDevice();
-    engine::SceneManager::Register("Main", [&opt] {
-        demo::BuildDemoBoard();
-        if (opt.demo == "ui") demo::BuildUiDemo();
-    });
-    engine::SceneManager::LoadScene("Main");
+    if (opt.demo.empty()) {
+        MainScene::Register();
+    } else {
+        engine::SceneManager::Register(std::string(MainScene::kName), [&opt] {
+            demo::BuildDemoBoard();
+            if (opt.demo == "ui") demo::BuildUiDemo();
+        });
+    }
+    engine::SceneManager::LoadScene(MainScene::kName);
+    AutoPlayer* autoplayer = nullptr;
+    if (opt.autoplay > 0 && opt.demo.empty()) {
+        autoplayer = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+        autoplayer->plays = static_cast<std::int32_t>(opt.autoplay);
+        autoplayer->coinsPerPlay = static_cast<std::int32_t>(opt.coins);
+        autoplayer->onPlay = [](const AutoPlayer::PlayLine& line) {
+            std::printf("%s\n", AutoPlayer::Format(line).c_str());
+            std::fflush(stdout);
+        };
+    }
 
-    auto stop = [&] { return interrupted || engine::Application::quitRequested(); };
+    auto stop = [&] {
+        return interrupted || engine::Application::quitRequested() || (autoplayer && autoplayer->done());
+    };
+    int status = 0;
     if (opt.headless) {
         long frames = opt.frames;
         if (frames < 0 && opt.seconds >= 0) frames = static_cast<long>(opt.seconds * 60.0 + 0.5);
+        if (frames < 0 && autoplayer) {
+            // A play that has not ended after two simulated minutes per coin has hung.
+            frames = 7200L * opt.autoplay * opt.coins;
+        }
         if (frames < 0) frames = opt.screenshot.empty() ? 60 : 1;
         for (long f = 0; f < frames && !stop(); ++f) runtime.RunFrames(1);
+        if (autoplayer && !autoplayer->done() && opt.frames < 0 && opt.seconds < 0 && !interrupted) {
+            std::fprintf(stderr, "zorbel: autoplay stopped after %d of %ld plays: a play did not end\n",
+                         autoplayer->played(), opt.autoplay);
+            status = 1;
+        }
     } else {
         using Clock = std::chrono::steady_clock;
         const auto frameLength = std::chrono::microseconds(16667);
@@ -144,7 +181,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    int status = 0;
     if (!opt.screenshot.empty()) {
         engine::Vector2Int size = graphics.targetSize();
         engine::Texture shot = graphics.Capture(size.x, size.y);

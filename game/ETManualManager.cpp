@@ -1,5 +1,7 @@
 #include "ETManualManager.h"
 
+#include "EffectTrigger/EffectTriggerListSO.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -47,6 +49,7 @@ void ETManualManager::Init() {
         auto data = engine::AssetDatabase::Current().Load<ETManualData>(dataKey);
         if (data) ApplyData(*data);
     }
+    if (EffectTriggerList) catalogueSize = EffectTriggerList->Count();
     InitUnlock_IDs();
 }
 

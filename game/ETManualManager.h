@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "MyCommon/MonoSingleton.h"
 
 class ETManualData;
+class EffectTriggerListSO;
 
 // The unlocked triggers (ascending catalogue ids, saved as "0,1,2") and the unlock thresholds: a play
 // whose total reaches UnlockLimit[i] unlocks UnlockReward[i]. The list only grows.
@@ -25,7 +27,8 @@ class ETManualManager : public Common::MonoSingleton<ETManualManager> {
           UnlockLimit(o.UnlockLimit),
           UnlockReward(o.UnlockReward),
           catalogueSize(o.catalogueSize),
-          dataWired(o.dataWired) {}
+          dataWired(o.dataWired),
+          EffectTriggerList(o.EffectTriggerList) {}
 
     std::vector<int> UnlockLimit;
     std::vector<int> UnlockReward;
@@ -33,6 +36,9 @@ class ETManualManager : public Common::MonoSingleton<ETManualManager> {
     std::int32_t catalogueSize = 0;
     // Thresholds wired by the scene in place of the content file.
     bool dataWired = false;
+    // The real catalogue: when wired, its size replaces catalogueSize, so an id it does not hold (a
+    // threshold's reward planned ahead of the catalogue) is refused rather than unlocked.
+    std::shared_ptr<const EffectTriggerListSO> EffectTriggerList;
 
     void Init() override;
     void ApplyData(const ETManualData& data);

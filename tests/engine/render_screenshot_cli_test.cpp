@@ -30,7 +30,9 @@ TEST(RenderScreenshotCli, HeadlessRunWritesTheLastFrame) {
     engine::Debug::SetConsoleEcho(false);
     test::ScratchFolder dir;
     std::string out = dir.file("out.png");
-    ASSERT_EQ(RunZorbel({"--headless", "--screenshot", out, "--frames", "30"}), 0);
+    ASSERT_EQ(RunZorbel({"--headless", "--demo", "board", "--data-dir", dir.file("data"), "--screenshot", out,
+                         "--frames", "30"}),
+              0);
     auto shot = engine::Texture::LoadPNG(out);
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width(), 540);
@@ -47,7 +49,7 @@ TEST(RenderScreenshotCli, HeadlessRunWritesTheLastFrame) {
 TEST(RenderScreenshotCli, AnUnwritableScreenshotFailsTheRun) {
     engine::Debug::SetConsoleEcho(false);
     test::ScratchFolder dir;
-    EXPECT_EQ(RunZorbel({"--headless", "--screenshot", dir.file("missing/folder/out.png")}), 1);
+    EXPECT_EQ(RunZorbel({"--headless", "--data-dir", dir.file("data"), "--screenshot", dir.file("missing/folder/out.png")}), 1);
     EXPECT_EQ(RunZorbel({"--headless", "--screenshot"}), 2);
 }
 

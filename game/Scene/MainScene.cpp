@@ -1,0 +1,252 @@
+#include "Scene/MainScene.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "AwardTrigger/AwardTrigger.h"
+#include "AwardTrigger/AwardTriggerManager.h"
+#include "Currency/GoldCoinManager.h"
+#include "DropCoin/DropCoin.h"
+#include "DropCoin/DropCoinManager.h"
+#include "ETManualManager.h"
+#include "EffectTrigger/EffectTriggerDustbin.h"
+#include "EffectTrigger/EffectTriggerListSO.h"
+#include "EffectTrigger/EffectTriggerManager.h"
+#include "LevelManager.h"
+#include "MyCommon/Audio/AudioManager.h"
+#include "MyCommon/Input/GlobalTouchTrigger.h"
+#include "MyCommon/Localization/LanguageManager.h"
+#include "PlayerDataManager.h"
+#include "Scene/MainSceneBoard.h"
+#include "Scene/SceneLook.h"
+#include "TipsManager.h"
+#include "UI/PlayResult_UIWindow.h"
+#include "UI/UIWindowBuilder.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+
+using namespace engine;
+using namespace SceneLook;
+
+namespace {
+
+GameObject* MakeCoinTemplate() {
+    GameObject* coin = GameObject::CreatePrefab("DropCoin");
+    auto* r = coin->AddComponent<SpriteRenderer>();
+    r->sprite = CoinSprite();
+    r->size = {0.32f, 0.32f};
+    r->sortingOrder = 10;
+    coin->AddComponent<Rigidbody2D>();
+    auto* col = coin->AddComponent<CircleCollider2D>();
+    col->SetRadius(0.16f);
+    col->SetBounciness(0.35f);
+    coin->AddComponent<DropCoin>();
+    return coin;
+}
+
+Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                   Color colour) {
+    auto pill = Shape(R"({"shape": "roundedRect", "size": [256, 96], "cornerRadius": 24, "fill": "#FFFFFF"})");
+    auto* rt = Node(name, parent, anchor, anchor, pos, size);
+    auto* img = Fill(rt, colour, pill);
+    img->type = Image::Type::Sliced;
+    img->border = {30, 30, 30, 30};
+    auto* b = rt->gameObject()->AddComponent<Button>();
+    b->targetGraphic = img;
+    return b;
+}
+
+struct MainInterface {
+    Canvas* canvas = nullptr;
+    Text* money = nullptr;
+    Button* drop = nullptr;
+    Text* stock = nullptr;
+    GameObject* targetGo = nullptr;
+    Text* target = nullptr;
+};
+
+// Top bar: money on the left, the next target on the right. Bottom bar: the big drop button with its
+// stock. The whole canvas hides during a play.
+MainInterface BuildMainInterface() {
+    MainInterface ui;
+    auto* go = GameObject::Create("MainCanvas");
+    go->ReplaceTransform<RectTransform>();
+    ui.canvas = go->AddComponent<Canvas>();
+    go->AddComponent<CanvasGroup>();
+    Transform* root = go->transform();
+    auto panel = Shape(R"({"shape": "roundedRect", "size": [128, 128], "cornerRadius": 24, "fill": "#FFFFFF"})");
+
+    auto* top = Node("TopBar", root, {0, 1}, {1, 1}, {0, 0}, {0, 130}, {0.5f, 1});
+    Fill(top, kPanel);
+    auto* icon = Node("Money_Icon", top, {0, 0.5f}, {0, 0.5f}, {40, 0}, {80, 80}, {0, 0.5f});
+    Fill(icon, Color::white(), CoinSprite())->raycastTarget = false;
+    ui.money = Label(Node("Money_Text", top, {0, 0}, {0.5f, 1}, {140, 0}, {-140, 0}, {0, 0.5f}), "0", 56, kText,
+                     TextAnchor::MiddleLeft);
+    ui.money->bold = true;
+    auto* target = Node("NextTarget", top, {0.5f, 0}, {1, 1}, {-40, 0}, {-40, 0}, {1, 0.5f});
+    ui.targetGo = target->gameObject();
+    Label(Node("Target_Caption", target, {0, 0}, {0.55f, 1}, {0, 0}, {0, 0}), Common::LanguageManager::GetStringByKey("NextTarget"), 40,
+          kSecondary, TextAnchor::MiddleRight);
+    ui.target = Label(Node("Target_Text", target, {0.55f, 0}, {1, 1}, {0, 0}, {-10, 0}), "", 56, kGold,
+                      TextAnchor::MiddleRight);
+    ui.target->bold = true;
+
+    auto* bottom = Node("BottomBar", root, {0, 0}, {1, 0}, {0, 0}, {0, 280}, {0.5f, 0});
+    Fill(bottom, kPanel);
+    ui.drop = MakeButton("Drop_Button", bottom, {0.5f, 0.5f}, {0, 0}, {520, 200}, kButton);
+    Transform* drop = ui.drop->transform();
+    Label(Node("Drop_Caption", drop, {0, 0.5f}, {1, 1}, {0, 0}, {0, 0}), Common::LanguageManager::GetStringByKey("Drop"), 56, kText,
+          TextAnchor::MiddleCenter)
+        ->bold = true;
+    ui.stock = Label(Node("DropCoin_Text", drop, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0}), "0/0", 44, kText,
+                     TextAnchor::MiddleCenter);
+    (void)panel;
+    return ui;
+}
+
+// The award zones' multiplier labels, each over its zone; shown only during a play.
+Canvas* BuildAwardLabels(const std::vector<AwardTrigger*>& zones, std::vector<Ref<Text>>& labels) {
+    auto* go = GameObject::Create("AwardCanvas");
+    go->ReplaceTransform<RectTransform>();
+    auto* canvas = go->AddComponent<Canvas>();
+    auto* group = go->AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    group->interactable = false;
+    for (AwardTrigger* zone : zones) {
+        Vector3 at = zone->transform()->position();
+        auto* rt = Node("Award_Text", go->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
+                        {at.x * kCanvasUnitsPerWorld, at.y * kCanvasUnitsPerWorld}, {190, 80});
+        Text* t = Label(rt, "x1", 44, Color::white(), TextAnchor::MiddleCenter);
+        t->bold = true;
+        labels.emplace_back(t);
+    }
+    return canvas;
+}
+
+// Music and the click, synthesised at build time into the generated content folder.
+void BuildAudio(GameObject* go) {
+    const std::string folder = std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/";
+    auto* audio = go->AddComponent<Common::AudioManager>();
+    for (const char* name : {"music_1", "music_2", "music_3"})
+        if (auto clip = AudioClip::LoadWav(folder + name + ".wav")) audio->bgmList.push_back(clip);
+    audio->clickClip = AudioClip::LoadWav(folder + "click.wav");
+    auto source = [go](const char* name) {
+        GameObject* child = GameObject::Create(name);
+        child->transform()->SetParent(go->transform(), false);
+        return child->AddComponent<AudioSource>();
+    };
+    audio->bgmSource = source("BGM");
+    audio->clickSource = source("SFX");
+}
+
+}  // namespace
+
+void MainScene::Register() {
+    SceneManager::Register(std::string(kName), [] { Build(); });
+}
+
+Button* MainScene::ResultButton() {
+    auto* window = FindObjectOfType<PlayResult_UIWindow>();
+    if (!window) return nullptr;
+    // The window shows either its claim button or, once level 0 reached the threshold, the next level's.
+    for (Button* b : {window->Claim_Button.get(), window->NextLevel_Button.get()})
+        if (b && b->gameObject()->activeInHierarchy()) return b;
+    return nullptr;
+}
+
+void MainScene::Build() {
+    World& world = World::Current();
+    world.BeginLoad();
+
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = kViewHalfHeight;
+    camera->backgroundColor = kBackground;
+
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+
+    MainSceneBoard board = MainSceneBoard::Build();
+    GameObject* coinTemplate = MakeCoinTemplate();
+    auto catalogue = EffectTriggerListSO::LoadFile(AssetDatabase::Current().contentRoot() + "/" +
+                                                   EffectTriggerListSO::kContentKey);
+    if (!catalogue) Debug::LogError("main scene: the trigger catalogue did not load; the board stays empty");
+
+    MainInterface ui = BuildMainInterface();
+
+    // Managers, in the order their set-ups must run: progression first (capacities and earnings), the
+    // play loop (which the levels and zones subscribe to), the levels (which rebuild the board from the
+    // saved slots), the zones, the unlock list, the money, the sound.
+    auto manager = [](const char* name) { return GameObject::Create(name); };
+    manager("PlayerDataManager")->AddComponent<PlayerDataManager>();
+
+    auto* loop = manager("DropCoinManager")->AddComponent<DropCoinManager>();
+    loop->drop_Button = ui.drop;
+    loop->dropCoin_Text = ui.stock;
+    loop->CanvasRoot = ui.canvas;
+    loop->targetUIGO = ui.targetGo;
+    loop->target_Text = ui.target;
+    loop->coinPrefab = coinTemplate;
+    loop->spawnTrans = board.spawn;
+
+    auto* effects = manager("EffectTriggerManager")->AddComponent<EffectTriggerManager>();
+    effects->CanvasRoot = ui.canvas;
+    effects->EffectTriggerList = catalogue;
+    effects->dustbin = board.dustbin;
+
+    auto* levels = manager("LevelManager")->AddComponent<LevelManager>();
+    for (GameObject* level : board.levels) levels->levels.emplace_back(level);
+    levels->wallRoot = board.wallRoot;
+
+    GameObject* awardsGo = manager("AwardTriggerManager");
+    std::vector<AwardTrigger*> zones = MainSceneBoard::BuildAwardZones(awardsGo->transform());
+    auto* awards = awardsGo->AddComponent<AwardTriggerManager>();
+    std::vector<Ref<Text>> awardLabels;
+    awards->CanvasRoot = BuildAwardLabels(zones, awardLabels);
+    awards->awardTexts = awardLabels;
+    for (AwardTrigger* zone : zones) awards->awards.emplace_back(zone);
+
+    auto* manual = manager("ETManualManager")->AddComponent<ETManualManager>();
+    manual->EffectTriggerList = catalogue;
+
+    auto* money = manager("GoldCoinManager")->AddComponent<GoldCoinManager>();
+    Ref<Text> moneyLabel = ui.money;
+    money->value_Text += [moneyLabel](const std::string& text) {
+        if (Text* t = moneyLabel.get()) t->text = text;
+    };
+    BuildAudio(manager("Common.AudioManager"));
+
+    // Windows draw over the main interface.
+    auto* windows = GameObject::Create("WindowCanvas");
+    windows->ReplaceTransform<RectTransform>();
+    windows->AddComponent<Canvas>()->sortingOrder = 10;
+    PlayResult_UIWindow* result = UIWindowBuilder::BuildPlayResultWindow(windows->transform());
+    Ref<PlayResult_UIWindow> resultRef = result;
+    loop->OpenPlayResult_UIWindow += [resultRef](std::int32_t total, std::int32_t old) {
+        if (PlayResult_UIWindow* w = resultRef.get()) w->OpenPlayResult_UIWindow(total, old);
+    };
+    // Tips last under the canvas: they draw over every window. The tip service wakes after its dialogs.
+    UIWindowBuilder::BuildTipsManager(windows->transform(), 3);
+    auto showTip = [](const std::string& message, std::function<void(bool)> answer, bool isAD) {
+        if (TipsManager* tips = TipsManager::Instance.get()) tips->ShowTip(message, std::move(answer), isAD);
+        else Debug::LogError("main scene: no tip service for \"" + message + "\"");
+    };
+    loop->ShowTip = showTip;
+    board.dustbin->ShowTip = showTip;
+    // The rewarded video is not there yet: a yes to the empty-stock question plays nothing.
+    loop->PlayRewardVideoAd = [](std::function<void()>) {
+        Debug::Log("main scene: no rewarded video service; the reward is not granted");
+    };
+
+    world.EndLoad();
+}
