@@ -51,24 +51,24 @@ TEST_F(ETManualTest, SavedListsLoadSortedSkippingWhatDoesNotParse) {
 }
 
 TEST_F(ETManualTest, SavedIdsOutsideTheCatalogueAreRefusedWithAnError) {
-    PlayerPrefsExtend::SaveString(ETManualManager::Save_UnlockIDs, "1,36,-3,35,999999");
+    PlayerPrefsExtend::SaveString(ETManualManager::Save_UnlockIDs, "1,23,-3,22,999999");
     auto* m = Make();
-    EXPECT_EQ(m->unlock_IDs(), (std::vector<int>{1, 35}));
+    EXPECT_EQ(m->unlock_IDs(), (std::vector<int>{1, 22}));
     EXPECT_EQ(log.Count(engine::LogType::Error), 3);
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "refused saved trigger id 36"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "refused saved trigger id 23"));
 }
 
 TEST_F(ETManualTest, UnlockAddsNewIdsOnceAndSavesAscending) {
     auto* m = Make();
-    m->UnlockIDs({25, 3, 25});
+    m->UnlockIDs({21, 3, 21});
     std::vector<int> expected = Range(0, 18);
-    expected.push_back(25);
+    expected.push_back(21);
     EXPECT_EQ(m->unlock_IDs(), expected);
     EXPECT_EQ(PlayerPrefsExtend::GetString(ETManualManager::Save_UnlockIDs),
-              "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,25");
+              "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,21");
     // An id from outside that the catalogue does not hold unlocks nothing.
-    m->UnlockIDs({36, -1, 20});
-    EXPECT_EQ(m->unlock_IDs().back(), 25);
+    m->UnlockIDs({23, -1, 20});
+    EXPECT_EQ(m->unlock_IDs().back(), 21);
     EXPECT_EQ(m->unlock_IDs().size(), 21u);
     EXPECT_EQ(log.Count(engine::LogType::Error), 2);
 }

@@ -10,6 +10,7 @@
 #include "Currency/GoldCoinManager.h"
 #include "DropCoin/DropCoinManager.h"
 #include "ETManualData.h"
+#include "EffectTrigger/EffectTriggerListSO.h"
 #include "ETManualManager.h"
 #include "PlayerDataManager.h"
 #include "PlayerDataTables.h"
@@ -72,10 +73,14 @@ TEST_F(PlayLoopContent, UnlockThresholdsPairWithNewCatalogueIds) {
     std::set<int> starters;
     std::stringstream in(ETManualManager::InitUnlockIDs);
     for (std::string part; std::getline(in, part, ',');) starters.insert(std::stoi(part));
-    for (int id : starters) EXPECT_LT(id, d->catalogueSize) << id;
+    // Checked against the shipped catalogue itself, not only the size the unlock data claims.
+    auto catalogue = EffectTriggerListSO::LoadFile(std::string(ZORBEL_CONTENT_DIR) + "/" + EffectTriggerListSO::kContentKey);
+    ASSERT_TRUE(catalogue);
+    EXPECT_EQ(d->catalogueSize, catalogue->Count());
+    for (int id : starters) EXPECT_TRUE(catalogue->IsValidID(id)) << id;
     std::set<int> rewards;
     for (int id : d->UnlockReward) {
-        EXPECT_TRUE(id >= 0 && id < d->catalogueSize) << id;
+        EXPECT_TRUE(catalogue->IsValidID(id)) << id;
         EXPECT_EQ(starters.count(id), 0u) << id;
         EXPECT_TRUE(rewards.insert(id).second) << "reward " << id << " twice";
     }

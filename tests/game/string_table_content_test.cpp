@@ -89,7 +89,7 @@ std::map<std::string, int> RequiredKeys() {
           "Rune_Twin",   "Rune_Portal",   "Rune_Anvil",   "Rune_Slime",     "Rune_Ogre",       "Rune_Archer",
           "Rune_Mage",   "Rune_Goblin",   "Rune_Thief",   "Rune_Police",    "Rune_Devourer",   "Rune_Healer",
           "Rune_Bounty", "Rune_Trumpet",  "Rune_Rampart", "Rune_Mirror",    "Rune_Crown",      "Rune_Comet",
-          "Rune_Clover"})
+          "Rune_Clover", "Rune_Harvest", "Rune_Echo", "Rune_Fortune", "Rune_Star"})
         keys.emplace(name, 0);
     return keys;
 }
