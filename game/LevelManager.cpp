@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "AwardTrigger/AwardTriggerManager.h"
 #include "DropCoin/DropCoinManager.h"
 #include "EffectTrigger/EffectTriggerManager.h"
 #include "EffectTrigger/EffectTriggerSlot.h"
+#include "LevelParts.h"
 #include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
 
 using Common::PlayerPrefsExtend;
@@ -18,9 +20,7 @@ void LevelManager::OnCloned(const engine::CloneMap& map) {
 void LevelManager::Init() {
     Common::MonoSingleton<LevelManager>::Init();
     InitLevel();
-    walls.clear();
-    if (engine::Transform* root = wallRoot.get())
-        for (int i = 0; i < root->childCount(); ++i) walls.emplace_back(root->GetChild(i)->gameObject());
+    TakeWalls();
     if (DropCoinManager* loop = DropCoinManager::Instance()) {
         playLoop_ = loop;
         endListener_ = loop->OnGameEnd.Subscribe([this] { OnGameEnd(); });
@@ -68,7 +68,34 @@ void LevelManager::SwitchLevel(std::int32_t targetLevel, bool isInit) {
     SetCurrentChestLevel(targetLevel);
     engine::GameObject* level = Level(_currentLevel);
     if (level) level->SetActive(true);
+    ShowLevelParts(level);
     if (EffectTriggerManager* board = EffectTriggerManager::Instance()) board->SwitchLevel(level);
+}
+
+void LevelManager::TakeWalls() {
+    walls.clear();
+    if (engine::Transform* root = wallRoot.get())
+        for (int i = 0; i < root->childCount(); ++i) walls.emplace_back(root->GetChild(i)->gameObject());
+}
+
+void LevelManager::ShowLevelParts(engine::GameObject* shown) {
+    LevelParts* parts = shown ? shown->GetComponent<LevelParts>() : nullptr;
+    // Levels without parts of their own share the scene's zones and walls.
+    if (!parts) return;
+    for (auto& ref : levels)
+        if (engine::GameObject* go = ref.get())
+            if (LevelParts* other = go->GetComponent<LevelParts>(); other && other != parts) other->ShowZones(false);
+    parts->ShowZones(true);
+    // Switches happen between plays, when every wall is off; the hidden level's walls stay off.
+    ResetWalls();
+    wallRoot = parts->wallRoot;
+    TakeWalls();
+    // Looked up without the singleton's set-up: at start-up the award manager wakes after the levels,
+    // and its own set-up then checks the lists given here.
+    if (auto* awards = engine::FindObjectOfType<AwardTriggerManager>(true)) {
+        awards->awards = parts->awards;
+        awards->awardTexts = parts->awardTexts;
+    }
 }
 
 void LevelManager::MoveSlotKeysToLevel1() {

@@ -8,7 +8,8 @@ class DropCoinManager;
 
 // The levels of the board (one shown at a time, the shown one saved) and the extra border walls that
 // the wall effect switches on during a play and the end of the play switches off. It must wake before
-// anything that reads the board's slots: its set-up builds the board.
+// anything that reads the board's slots: its set-up builds the board. A level that carries its own
+// award zones and walls (LevelParts) has them shown with it.
 class LevelManager : public Common::MonoSingleton<LevelManager> {
     ZORBEL_COMPONENT(LevelManager)
   public:
@@ -53,6 +54,10 @@ class LevelManager : public Common::MonoSingleton<LevelManager> {
     // Level 0's placed triggers move to the same-numbered free slots of level 1.
     void MoveSlotKeysToLevel1();
     engine::GameObject* Level(std::int32_t index) const;
+    // Points the zone lists and the wall root at the shown level's own parts, when it has them.
+    void ShowLevelParts(engine::GameObject* shown);
+    // walls := the children of wallRoot, in child order.
+    void TakeWalls();
 
     std::int32_t _currentLevel = 0;
     engine::Ref<DropCoinManager> playLoop_;

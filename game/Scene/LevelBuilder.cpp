@@ -7,6 +7,7 @@
 #include "AwardTrigger/AwardTriggerManager.h"
 #include "EffectTrigger/EffectTriggerDustbin.h"
 #include "EffectTrigger/EffectTriggerSlot.h"
+#include "LevelParts.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/Shape.h"
@@ -111,12 +112,28 @@ engine::GameObject* LevelBuilder::BuildLevel(const LevelLayout& layout) {
 
 void LevelBuilder::BuildAwardZones(const LevelLayout& layout, AwardTriggerManager& manager,
                                    engine::Canvas& labels) {
+    BuildZones(layout, manager, labels, manager.awards, manager.awardTexts);
+}
+
+LevelParts* LevelBuilder::BuildLevelParts(const LevelLayout& layout, engine::GameObject& level,
+                                          AwardTriggerManager& manager, engine::Canvas& labels) {
+    auto* parts = level.AddComponent<LevelParts>();
+    BuildZones(layout, manager, labels, parts->awards, parts->awardTexts);
+    engine::Transform* walls = Piece("ExtraWalls", level.transform(), {})->transform();
+    BuildExtraWalls(layout, *walls);
+    parts->wallRoot = walls;
+    return parts;
+}
+
+void LevelBuilder::BuildZones(const LevelLayout& layout, AwardTriggerManager& manager, engine::Canvas& labels,
+                              std::vector<engine::Ref<AwardTrigger>>& zones,
+                              std::vector<engine::Ref<engine::Text>>& texts) {
     // Zones alternate two greens; the high zone is told by its label.
     const engine::Color greens[] = {{0x2F / 255.0f, 0x6F / 255.0f, 0x4F / 255.0f, 1},
                                     {0x3C / 255.0f, 0x8A / 255.0f, 0x62 / 255.0f, 1}};
     for (std::size_t i = 0; i < layout.awardZones.size(); ++i) {
         const LevelLayout::Zone& z = layout.awardZones[i];
-        auto* go = Piece("Award" + std::to_string(i), manager.transform(), z.position);
+        auto* go = Piece("Award" + std::to_string(layout.level) + "_" + std::to_string(i), manager.transform(), z.position);
         go->transform()->SetPosition(engine::Vector3{z.position.x, z.position.y, 0});
         Draw(go, ZoneSprite(), z.size, greens[i % 2], -2);
         auto* box = go->AddComponent<engine::BoxCollider2D>();
@@ -125,9 +142,10 @@ void LevelBuilder::BuildAwardZones(const LevelLayout& layout, AwardTriggerManage
         go->AddComponent<engine::AudioSource>();
         auto* zone = go->AddComponent<AwardTrigger>();
         zone->ID = static_cast<std::int32_t>(i);
-        manager.awards.emplace_back(zone);
+        zones.emplace_back(zone);
 
-        auto* labelGo = engine::GameObject::Create("AwardLabel" + std::to_string(i));
+        auto* labelGo =
+            engine::GameObject::Create("AwardLabel" + std::to_string(layout.level) + "_" + std::to_string(i));
         auto* rect = labelGo->ReplaceTransform<engine::RectTransform>();
         rect->SetParent(labels.transform(), false);
         rect->SetSizeDelta({z.size.x * kLabelUnitsPerWorld, 60});
@@ -137,7 +155,7 @@ void LevelBuilder::BuildAwardZones(const LevelLayout& layout, AwardTriggerManage
         text->fontSize = 40;
         text->bold = true;
         text->alignment = engine::TextAnchor::MiddleCenter;
-        manager.awardTexts.emplace_back(text);
+        texts.emplace_back(text);
     }
 }
 

@@ -5,8 +5,11 @@
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
+class AwardTrigger;
 class AwardTriggerManager;
+class LevelParts;
 class EffectTriggerDustbin;
 
 // Makes the objects of a level from its layout, drawn in the game's own shapes and colours.
@@ -19,6 +22,10 @@ class LevelBuilder {
     // canvas), both appended to the manager's lists in the layout's order.
     static void BuildAwardZones(const LevelLayout& layout, AwardTriggerManager& manager,
                                 engine::Canvas& labels);
+    // The level's own parts on `level`: its award zones under the manager's object (switched on, their
+    // labels on `labels`) and its extra walls under a new "ExtraWalls" child of the level.
+    static LevelParts* BuildLevelParts(const LevelLayout& layout, engine::GameObject& level,
+                                       AwardTriggerManager& manager, engine::Canvas& labels);
     // The extra border walls under `wallRoot`, switched off.
     static std::vector<engine::GameObject*> BuildExtraWalls(const LevelLayout& layout,
                                                             engine::Transform& wallRoot);
@@ -30,4 +37,9 @@ class LevelBuilder {
 
     // Labels are laid out in canvas units of 1/100 world unit.
     static constexpr float kLabelUnitsPerWorld = 100;
+
+  private:
+    static void BuildZones(const LevelLayout& layout, AwardTriggerManager& manager, engine::Canvas& labels,
+                           std::vector<engine::Ref<AwardTrigger>>& zones,
+                           std::vector<engine::Ref<engine::Text>>& texts);
 };

@@ -1,5 +1,6 @@
 #include "Scene/MainScene.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,8 +19,11 @@
 #include "MyCommon/Input/GlobalTouchTrigger.h"
 #include "MyCommon/Localization/LanguageManager.h"
 #include "PlayerDataManager.h"
-#include "Scene/MainSceneBoard.h"
+#include "LevelParts.h"
+#include "Scene/LevelBuilder.h"
+#include "Scene/LevelLayout.h"
 #include "Scene/SceneLook.h"
+#include "Scene/SpawnSwing.h"
 #include "TipsManager.h"
 #include "UI/PlayResult_UIWindow.h"
 #include "UI/UIWindowBuilder.h"
@@ -39,15 +43,34 @@ using namespace SceneLook;
 
 namespace {
 
+// The coin the level layouts are drawn for.
+constexpr float kCoinRadius = 0.25f;
+
+// Every level file in the content folder, Level_0 first, up to the first one missing.
+std::vector<LevelLayout> LoadLevels() {
+    std::vector<LevelLayout> out;
+    const std::string root = AssetDatabase::Current().contentRoot() + "/";
+    for (std::int32_t i = 0;; ++i) {
+        const std::string path = root + LevelLayout::ContentKey(i);
+        if (!std::filesystem::exists(path)) break;
+        std::optional<LevelLayout> layout = LevelLayout::LoadFile(path);
+        // A broken level stops the list there: the levels after it keep their numbers only if it is fixed.
+        if (!layout) break;
+        out.push_back(std::move(*layout));
+    }
+    if (out.empty()) Debug::LogError("main scene: no level layout loaded; the board stays empty");
+    return out;
+}
+
 GameObject* MakeCoinTemplate() {
     GameObject* coin = GameObject::CreatePrefab("DropCoin");
     auto* r = coin->AddComponent<SpriteRenderer>();
     r->sprite = CoinSprite();
-    r->size = {0.32f, 0.32f};
+    r->size = {2 * kCoinRadius, 2 * kCoinRadius};
     r->sortingOrder = 10;
     coin->AddComponent<Rigidbody2D>();
     auto* col = coin->AddComponent<CircleCollider2D>();
-    col->SetRadius(0.16f);
+    col->SetRadius(kCoinRadius);
     col->SetBounciness(0.35f);
     coin->AddComponent<DropCoin>();
     return coin;
@@ -113,26 +136,6 @@ MainInterface BuildMainInterface() {
     return ui;
 }
 
-// The award zones' multiplier labels, each over its zone; shown only during a play.
-Canvas* BuildAwardLabels(const std::vector<AwardTrigger*>& zones, std::vector<Ref<Text>>& labels) {
-    auto* go = GameObject::Create("AwardCanvas");
-    go->ReplaceTransform<RectTransform>();
-    auto* canvas = go->AddComponent<Canvas>();
-    auto* group = go->AddComponent<CanvasGroup>();
-    group->alpha = 0;
-    group->blocksRaycasts = false;
-    group->interactable = false;
-    for (AwardTrigger* zone : zones) {
-        Vector3 at = zone->transform()->position();
-        auto* rt = Node("Award_Text", go->transform(), {0.5f, 0.5f}, {0.5f, 0.5f},
-                        {at.x * kCanvasUnitsPerWorld, at.y * kCanvasUnitsPerWorld}, {190, 80});
-        Text* t = Label(rt, "x1", 44, Color::white(), TextAnchor::MiddleCenter);
-        t->bold = true;
-        labels.emplace_back(t);
-    }
-    return canvas;
-}
-
 // Music and the click, synthesised at build time into the generated content folder.
 void BuildAudio(GameObject* go) {
     const std::string folder = std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/";
@@ -168,15 +171,31 @@ void MainScene::Build() {
     World& world = World::Current();
     world.BeginLoad();
 
-    GameObject* cam = GameObject::Create("Main Camera");
-    cam->tag = "MainCamera";
-    auto* camera = cam->AddComponent<Camera>();
-    camera->orthographicSize = kViewHalfHeight;
-    camera->backgroundColor = kBackground;
+    std::vector<LevelLayout> layouts = LoadLevels();
+    // The camera, spawn point and dustbin are the first level's: the levels share the view.
+    LevelLayout first = layouts.empty() ? LevelLayout{} : layouts.front();
+    LevelBuilder::BuildCamera(first)->backgroundColor = kBackground;
 
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
 
-    MainSceneBoard board = MainSceneBoard::Build();
+    // The board's frame behind the pegs, between the side walls.
+    auto frame = Shape(R"({"shape": "roundedRect", "size": [432, 640], "cornerRadius": 24, "fill": "#1E2A44"})");
+    Piece("Frame", nullptr, frame, {0, 0.5f}, {8.6f, 12.8f}, -10);
+    Transform* spawn = LevelBuilder::BuildSpawn(first);
+    // The spawn point sways across the drop lane, short of the outer pegs.
+    auto* swing = spawn->gameObject()->AddComponent<SpawnSwing>();
+    swing->halfWidth = 3.0f;
+    swing->speed = 2.2f;
+    EffectTriggerDustbin* dustbin = LevelBuilder::BuildDustbin(first);
+
+    std::vector<GameObject*> levelObjects;
+    GameObject* levelRoot = GameObject::Create("Levels");
+    for (const LevelLayout& layout : layouts) {
+        GameObject* level = LevelBuilder::BuildLevel(layout);
+        level->transform()->SetParent(levelRoot->transform(), false);
+        levelObjects.push_back(level);
+    }
+
     GameObject* coinTemplate = MakeCoinTemplate();
     auto catalogue = EffectTriggerListSO::LoadFile(AssetDatabase::Current().contentRoot() + "/" +
                                                    EffectTriggerListSO::kContentKey);
@@ -197,24 +216,23 @@ void MainScene::Build() {
     loop->targetUIGO = ui.targetGo;
     loop->target_Text = ui.target;
     loop->coinPrefab = coinTemplate;
-    loop->spawnTrans = board.spawn;
+    loop->spawnTrans = spawn;
 
     auto* effects = manager("EffectTriggerManager")->AddComponent<EffectTriggerManager>();
     effects->CanvasRoot = ui.canvas;
     effects->EffectTriggerList = catalogue;
-    effects->dustbin = board.dustbin;
+    effects->dustbin = dustbin;
 
+    // Each level brings its own zones and extra walls; the level manager points the zone lists and the
+    // wall root at the shown level's.
     auto* levels = manager("LevelManager")->AddComponent<LevelManager>();
-    for (GameObject* level : board.levels) levels->levels.emplace_back(level);
-    levels->wallRoot = board.wallRoot;
-
+    for (GameObject* level : levelObjects) levels->levels.emplace_back(level);
     GameObject* awardsGo = manager("AwardTriggerManager");
-    std::vector<AwardTrigger*> zones = MainSceneBoard::BuildAwardZones(awardsGo->transform());
     auto* awards = awardsGo->AddComponent<AwardTriggerManager>();
-    std::vector<Ref<Text>> awardLabels;
-    awards->CanvasRoot = BuildAwardLabels(zones, awardLabels);
-    awards->awardTexts = awardLabels;
-    for (AwardTrigger* zone : zones) awards->awards.emplace_back(zone);
+    Canvas* labels = LevelBuilder::BuildLabelCanvas();
+    awards->CanvasRoot = labels;
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        LevelBuilder::BuildLevelParts(layouts[i], *levelObjects[i], *awards, *labels)->ShowZones(false);
 
     auto* manual = manager("ETManualManager")->AddComponent<ETManualManager>();
     manual->EffectTriggerList = catalogue;
@@ -242,7 +260,7 @@ void MainScene::Build() {
         else Debug::LogError("main scene: no tip service for \"" + message + "\"");
     };
     loop->ShowTip = showTip;
-    board.dustbin->ShowTip = showTip;
+    dustbin->ShowTip = showTip;
     // The rewarded video is not there yet: a yes to the empty-stock question plays nothing.
     loop->PlayRewardVideoAd = [](std::function<void()>) {
         Debug::Log("main scene: no rewarded video service; the reward is not granted");

@@ -149,7 +149,7 @@ TEST_F(SceneEndToEnd, AScreenshotDuringAPlayShowsBoardCoinTriggersAndLabels) {
     EXPECT_GT(gold, 100);
     EXPECT_LT(gold, 1500);
     // Placed runes: every empty slot was filled, so rune colours show in both slot bands.
-    for (int band : {320, 525}) {
+    for (int band : {270, 510}) {
         int rune = 0;
         for (engine::Color32 c : {engine::Color32{0xFF, 0xFF, 0xFF, 255}, engine::Color32{0x3D, 0xD0, 0x31, 255},
                                   engine::Color32{0x21, 0x86, 0xF7, 255}, engine::Color32{0xFF, 0xB0, 0x20, 255}})
@@ -157,8 +157,8 @@ TEST_F(SceneEndToEnd, AScreenshotDuringAPlayShowsBoardCoinTriggersAndLabels) {
         EXPECT_GT(rune, 1500) << "band at y " << band;
     }
     // The award zones' multiplier labels are up during the play: white text over the green zones.
-    EXPECT_GT(CountNear(*shot, {0x2F, 0x6F, 0x4F, 255}, 20, 755, 520, 795, 10), 3000);
-    EXPECT_GT(CountNear(*shot, {0xFF, 0xFF, 0xFF, 255}, 20, 760, 520, 790, 40), 150);
+    EXPECT_GT(CountNear(*shot, {0x2F, 0x6F, 0x4F, 255}, 20, 772, 520, 812, 10), 3000);
+    EXPECT_GT(CountNear(*shot, {0xFF, 0xFF, 0xFF, 255}, 20, 778, 520, 806, 40), 150);
     // The main interface is hidden while the coin falls: no drop button blue in the bottom bar.
     EXPECT_LT(CountNear(*shot, {0x3F, 0x6F, 0xD8, 255}, 140, 840, 400, 940, 10), 50);
 }
