@@ -123,6 +123,8 @@ int main(int argc, char** argv) {
     if (!opt.headless) ro.clock = std::make_unique<engine::SystemClock>();
     engine::Runtime runtime(std::move(ro));
     auto& graphics = runtime.Get<engine::RenderModule>();
+    // Headless frames go nowhere; the screenshot draws its own frame at the end.
+    if (opt.headless) graphics.SetDrawFrames(false);
     if (!opt.headless && !engine::OpenWindow()) {
         std::fprintf(stderr, "zorbel: cannot open the window (see the log above); try --headless\n");
         return 1;

@@ -11,6 +11,7 @@
 #include "Scene/AutoPlayer.h"
 #include "Scene/MainScene.h"
 #include "engine/Engine.h"
+#include "engine/render/RenderModule.h"
 #include "engine/store/Prefs.h"
 
 namespace {
@@ -40,6 +41,8 @@ void BM_AutoplaySpeed(benchmark::State& state) {
         Prepare(dir);
         {
             engine::Runtime rt;
+            // As the headless program runs: no frame is drawn.
+            rt.Get<engine::RenderModule>().SetDrawFrames(false);
             engine::Random::InitState(1);
             MainScene::Build();
             auto* player = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();

@@ -1,6 +1,8 @@
-// Every coin dropped on the real main scene leaves the view, whatever triggers lie on the board.
+// Every coin dropped on the real main scene leaves the view, whatever triggers lie on the board: a
+// thousand coins over both levels.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "DropCoin/DropCoinManager.h"
@@ -10,12 +12,14 @@
 #include "MyCommon/Logger/CLogger.h"
 #include "Scene/MainScene.h"
 #include "engine/Engine.h"
+#include "engine/render/RenderModule.h"
 #include "engine/store/Prefs.h"
 #include "support/ScratchFolder.h"
 
 namespace {
 
-class SceneNoHang : public ::testing::Test {
+// One case per level, so the two halves of the thousand coins run side by side.
+class SceneNoHang : public ::testing::TestWithParam<int> {
   protected:
     SceneNoHang() {
         engine::Debug::SetConsoleEcho(false);
@@ -40,8 +44,11 @@ class SceneNoHang : public ::testing::Test {
     engine::Runtime rt;
 };
 
-TEST_F(SceneNoHang, AThousandCoinsOnRandomLayoutsOfBothLevelsAllLeaveTheView) {
-    engine::Random::InitState(20240601);
+TEST_P(SceneNoHang, FiveHundredCoinsOnRandomLayoutsOfTheLevelAllLeaveTheView) {
+    const int level = GetParam();
+    engine::Random::InitState(20240601u + static_cast<unsigned>(level));
+    // Only where the coins go matters here: frames are not drawn, as in the headless program.
+    rt.Get<engine::RenderModule>().SetDrawFrames(false);
     MainScene::Build();
     rt.RunFrames(2);
     DropCoinManager* loop = DropCoinManager::Instance();
@@ -53,7 +60,7 @@ TEST_F(SceneNoHang, AThousandCoinsOnRandomLayoutsOfBothLevelsAllLeaveTheView) {
     // Two simulated minutes is far beyond any honest play: past it the play has hung.
     constexpr int kMaxFramesPerPlay = 7200;
     int dropped = 0;
-    for (int level = 0; level < 2; ++level) {
+    {
         levels->SwitchLevel(level, false);
         ASSERT_EQ(levels->currentLevel(), level);
         for (int layout = 0; layout < kLayoutsPerLevel; ++layout) {
@@ -78,7 +85,10 @@ TEST_F(SceneNoHang, AThousandCoinsOnRandomLayoutsOfBothLevelsAllLeaveTheView) {
             }
         }
     }
-    EXPECT_EQ(dropped, 1000);
+    EXPECT_EQ(dropped, 500);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, SceneNoHang, ::testing::Values(0, 1),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -169,6 +169,7 @@ void RenderModule::DrawFrame(Renderer& target) {
 }
 
 void RenderModule::Render() {
+    if (!drawFrames_) return;
     DrawFrame(*renderer_);
     renderer_->Present();
 }

@@ -31,6 +31,10 @@ class RenderModule final : public System {
 
     void SetRenderer(std::unique_ptr<Renderer> renderer);
     Renderer& renderer() { return *renderer_; }
+    // Off: the render phase draws nothing (visibility still updates, captures still draw). For runs that
+    // nobody watches, where the frame walk would cost most of the time.
+    void SetDrawFrames(bool on) { drawFrames_ = on; }
+    bool drawFrames() const { return drawFrames_; }
     // The size of the target being drawn (during a capture, the capture's), else the renderer's.
     Vector2Int targetSize() const;
 
@@ -71,6 +75,7 @@ class RenderModule final : public System {
     };
     std::unique_ptr<Renderer> renderer_;
     Renderer* drawing_ = nullptr;
+    bool drawFrames_ = true;
     std::vector<Camera*> cameras_;
     std::vector<SpriteRenderer*> renderers_;
     std::vector<Hook> hooks_;
