@@ -72,7 +72,9 @@ TEST(UiTextLayout, CjkGlyphsComeFromTheFallbackFontNotAsEmptyBoxes) {
     ASSERT_TRUE(a->bitmap && b->bitmap);
     EXPECT_GT(InkPixels(*a->bitmap), 20);
     EXPECT_NE(a->bitmap->rgba, b->bitmap->rgba);
-    if (box->bitmap) EXPECT_NE(a->bitmap->rgba, box->bitmap->rgba);
+    if (box->bitmap) {
+        EXPECT_NE(a->bitmap->rgba, box->bitmap->rgba);
+    }
     // A CJK character is about as wide as the font is tall.
     EXPECT_NEAR(a->glyphs[0].advance, 20, 3);
 }
@@ -95,8 +97,9 @@ TEST(UiTextLayout, WrapsAtSpacesAndBetweenCjkCharactersWithinTheBox) {
         auto l = TextLayout::Layout(s);
         EXPECT_GE(l->lineCount, c.minLines) << c.text;
         EXPECT_LE(l->lineCount, c.maxLines) << c.text;
-        if (c.mode == HorizontalWrapMode::Wrap)
+        if (c.mode == HorizontalWrapMode::Wrap) {
             for (const GlyphPlace& g : l->glyphs) EXPECT_LE(g.x + g.advance, 100.5f) << c.text;
+        }
     }
     // Words are kept whole: every line of the sentence starts a word.
     auto l = TextLayout::Layout(Box("the quick brown fox jumps over the lazy dog", 100, 1000));
@@ -105,7 +108,9 @@ TEST(UiTextLayout, WrapsAtSpacesAndBetweenCjkCharactersWithinTheBox) {
         if (l->glyphs[i].line != line) {
             line = l->glyphs[i].line;
             EXPECT_NE(l->glyphs[i].code, U' ');
-            if (i > 0) EXPECT_EQ(l->glyphs[i - 1].code != U' ', true);
+            if (i > 0) {
+                EXPECT_NE(l->glyphs[i - 1].code, U' ');
+            }
         }
 }
 
