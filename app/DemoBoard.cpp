@@ -1,5 +1,7 @@
 #include "DemoBoard.h"
 
+#include "Scene/SceneLook.h"
+
 #include <cmath>
 #include <memory>
 
@@ -15,34 +17,12 @@ namespace demo {
 namespace {
 
 using namespace engine;
+using SceneLook::CoinSprite;
+using SceneLook::Piece;
+using SceneLook::Shape;
 
 constexpr float kHalfHeight = 4.8f;  // 960 px at 100 px per unit
 constexpr float kHalfWidth = 2.7f;
-
-std::shared_ptr<Sprite> Shape(const char* json) {
-    std::string error;
-    auto desc = ParseShape(nlohmann::json::parse(json), &error);
-    if (!desc) {
-        Debug::LogError(std::string("demo board: bad shape: ") + error);
-        return nullptr;
-    }
-    return MakeShapeSprite(*desc);
-}
-
-// The gold coin: a light rim from the shape's outline, and a darker ring blitted inside it.
-std::shared_ptr<Sprite> CoinSprite() {
-    std::string error;
-    auto body = ParseShape(
-        nlohmann::json::parse(
-            R"({"shape": "circle", "size": 64, "fill": "#FFC83D", "outline": "#FFE69A", "outlineWidth": 6})"),
-        &error);
-    auto ring = ParseShape(
-        nlohmann::json::parse(R"({"shape": "ring", "size": 40, "thickness": 4, "fill": "#D9A21F"})"), &error);
-    if (!body || !ring) return nullptr;
-    Texture tex = RasterizeShape(*body);
-    tex.Blit(RasterizeShape(*ring), 12, 12);
-    return Sprite::Create(std::make_shared<Texture>(std::move(tex)), "coin");
-}
 
 class DemoCoin : public Behaviour {
     ZORBEL_COMPONENT(DemoCoin)
@@ -90,18 +70,6 @@ class DemoSparks : public Behaviour {
         Destroy(go, 1.f);
     }
 };
-
-GameObject* Piece(const char* name, Transform* parent, const std::shared_ptr<Sprite>& sprite, Vector2 at,
-                  Vector2 size, int order = 0) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent, false);
-    go->transform()->SetLocalPosition({at.x, at.y, 0});
-    auto* r = go->AddComponent<SpriteRenderer>();
-    r->sprite = sprite;
-    r->size = size;
-    r->sortingOrder = order;
-    return go;
-}
 
 }  // namespace
 
