@@ -1,5 +1,7 @@
 #include "UiDemo.h"
 
+#include "Scene/SceneLook.h"
+
 #include <string>
 
 #include "engine/Engine.h"
@@ -20,40 +22,15 @@ namespace demo {
 
 namespace {
 
-constexpr Color kPanel = Color::FromHex(0x22304F);
-constexpr Color kTitleBar = Color::FromHex(0x2E4170);
-constexpr Color kButton = Color::FromHex(0x3F6FD8);
-constexpr Color kText = Color::FromHex(0xF2F5FF);
-constexpr Color kSecondary = Color::FromHex(0xAAB4CC);
+using SceneLook::Fill;
+using SceneLook::kButton;
+using SceneLook::kPanel;
+using SceneLook::kSecondary;
+using SceneLook::kText;
+using SceneLook::kTitleBar;
+using SceneLook::Label;
+using SceneLook::Node;
 constexpr Color kDim = Color{0.05f, 0.07f, 0.12f, 0.6f};
-
-RectTransform* Node(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
-                    Vector2 size, Vector2 pivot = {0.5f, 0.5f}) {
-    auto* go = GameObject::Create(name);
-    auto* rt = go->ReplaceTransform<RectTransform>();
-    rt->SetParent(parent, false);
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
-Image* Fill(RectTransform* rt, Color c) {
-    auto* img = rt->gameObject()->AddComponent<Image>();
-    img->color = c;
-    return img;
-}
-
-Text* Label(RectTransform* rt, const std::string& text, int size, Color c, TextAnchor align) {
-    auto* t = rt->gameObject()->AddComponent<Text>();
-    t->text = text;
-    t->fontSize = size;
-    t->color = c;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
 
 Button* MakeButton(const std::string& name, Transform* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                    const std::string& caption) {

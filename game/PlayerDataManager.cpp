@@ -123,22 +123,8 @@ void PlayerDataManager::TryDailyRefresh() {
         engine::Debug::LogError("TryDailyRefresh: no daily reward is set up");
         return;
     }
-    dailyRefresh->Claim([this](const platform::ClaimResult& result) {
-        switch (result.status) {
-            case platform::ClaimStatus::Complete:
-                _DailyRefresh(result);
-                return;
-            case platform::ClaimStatus::Pending:
-            case platform::ClaimStatus::NoRewardAvailable:
-            case platform::ClaimStatus::AllRewardsEarned:
-            case platform::ClaimStatus::TimeNotValidated:
-            case platform::ClaimStatus::RewardNotSaved:
-            case platform::ClaimStatus::RewardsNotLoaded:
-                return;
-        }
-        engine::Debug::LogError("TryDailyRefresh: unexpected claim status " +
-                                std::to_string(static_cast<int>(result.status)));
-    });
+    dailyRefresh->ClaimOnComplete("TryDailyRefresh",
+                                  [this](const platform::ClaimResult& result) { _DailyRefresh(result); });
 }
 
 void PlayerDataManager::_DailyRefresh(const platform::ClaimResult&) {

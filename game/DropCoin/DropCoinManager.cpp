@@ -111,22 +111,7 @@ void DropCoinManager::GetAllDropCoinReward() {
         engine::Debug::LogError("GetAllDropCoinReward: no drop-coin reward is set up");
         return;
     }
-    dailyReward->Claim([this](const platform::ClaimResult& result) {
-        switch (result.status) {
-            case platform::ClaimStatus::Complete:
-                break;
-            case platform::ClaimStatus::Pending:
-            case platform::ClaimStatus::NoRewardAvailable:
-            case platform::ClaimStatus::AllRewardsEarned:
-            case platform::ClaimStatus::TimeNotValidated:
-            case platform::ClaimStatus::RewardNotSaved:
-            case platform::ClaimStatus::RewardsNotLoaded:
-                return;
-            default:
-                engine::Debug::LogError("GetAllDropCoinReward: unexpected claim status " +
-                                        std::to_string(static_cast<int>(result.status)));
-                return;
-        }
+    dailyReward->ClaimOnComplete("GetAllDropCoinReward", [this](const platform::ClaimResult&) {
         const auto& earned = dailyReward->earnedRewards();
         std::int32_t amount = 0;
         if (earned.size() == 1) {

@@ -114,6 +114,25 @@ std::int64_t IntervalReward::LocalDay(std::int64_t utcSeconds) {
     return FloorDiv(utcSeconds + clock_->UtcOffsetSeconds(utcSeconds), kSecondsPerDay);
 }
 
+void IntervalReward::ClaimOnComplete(const std::string& who,
+                                     const std::function<void(const ClaimResult&)>& onComplete) {
+    Claim([who, onComplete](const ClaimResult& result) {
+        switch (result.status) {
+            case ClaimStatus::Complete:
+                if (onComplete) onComplete(result);
+                return;
+            case ClaimStatus::Pending:
+            case ClaimStatus::NoRewardAvailable:
+            case ClaimStatus::AllRewardsEarned:
+            case ClaimStatus::TimeNotValidated:
+            case ClaimStatus::RewardNotSaved:
+            case ClaimStatus::RewardsNotLoaded:
+                return;
+        }
+        engine::Debug::LogError(who + ": unexpected claim status " + std::to_string(static_cast<int>(result.status)));
+    });
+}
+
 void IntervalReward::Claim(const std::function<void(const ClaimResult&)>& callback) {
     ClaimResult result;
     if (claiming_) {

@@ -117,6 +117,13 @@ std::vector<std::function<void()>> Collider2D::Detach() {
     Physics2DSystem& sys = *system_;
     exits = sys.TakeExits(*this);
     DestroyFixtures();
+    ReleaseBody();
+    return exits;
+}
+
+// Gives back the body this collider stood on (its own static one, or its share of a rigid body's mass).
+void Collider2D::ReleaseBody() {
+    Physics2DSystem& sys = *system_;
     if (ownBody_) {
         sys.RemoveStatic(this);
         sys.DestroyBody(body_);
@@ -128,7 +135,6 @@ std::vector<std::function<void()>> Collider2D::Detach() {
     rigidbody_ = nullptr;
     ownBody_ = false;
     attached_ = false;
-    return exits;
 }
 
 void Collider2D::Reattach() {
@@ -143,17 +149,7 @@ void Collider2D::Reattach() {
     sys.rebuilding_ = true;
     DestroyFixtures();
     sys.rebuilding_ = false;
-    if (ownBody_) {
-        sys.RemoveStatic(this);
-        sys.DestroyBody(body_);
-    } else if (rigidbody_) {
-        std::erase(rigidbody_->colliders_, this);
-        rigidbody_->ApplyMass();
-    }
-    body_ = nullptr;
-    rigidbody_ = nullptr;
-    ownBody_ = false;
-    attached_ = false;
+    ReleaseBody();
     Attach();
     sys.WakeTouching(*this);
 }

@@ -73,6 +73,9 @@ class IntervalReward : public engine::DataAsset {
 
     // Answers through `callback` before it returns.
     void Claim(const std::function<void(const ClaimResult&)>& callback);
+    // A claim whose callers act only on a completed one: `onComplete` runs then; pending and the five
+    // refusals change nothing; any other status is logged as an error naming `who`.
+    void ClaimOnComplete(const std::string& who, const std::function<void(const ClaimResult&)>& onComplete);
 
     // Earned rewards in earning order; after a restart it starts with the last one saved.
     const std::vector<EarnedReward>& earnedRewards();

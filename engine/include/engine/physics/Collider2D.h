@@ -59,6 +59,7 @@ private:
     // Leaves the simulation. The trigger pairs it was in are closed and their owed exits returned, for
     // the caller to deliver once the Box2D side is consistent again.
     [[nodiscard]] std::vector<std::function<void()>> Detach();
+    void ReleaseBody();
     // Moves the shapes to another body (a Rigidbody2D appeared above it) without closing its pairs.
     void Reattach();
     void CreateFixtures();
