@@ -24,6 +24,7 @@
 #include "Scene/LevelLayout.h"
 #include "Scene/SceneLook.h"
 #include "Scene/SpawnSwing.h"
+#include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
 #include "UI/PlayResult_UIWindow.h"
 #include "UI/UIWindowBuilder.h"
@@ -261,9 +262,10 @@ void MainScene::Build() {
     };
     loop->ShowTip = showTip;
     dustbin->ShowTip = showTip;
-    // The rewarded video is not there yet: a yes to the empty-stock question plays nothing.
-    loop->PlayRewardVideoAd = [](std::function<void()>) {
-        Debug::Log("main scene: no rewarded video service; the reward is not granted");
+    // The platform signs in at wake-up; every rewarded video goes through its advert component.
+    manager("TaptapInit")->AddComponent<TaptapInit>();
+    loop->PlayRewardVideoAd = [](std::function<void()> reward) {
+        if (TaptapInit* taptap = TaptapInit::Instance()) taptap->PlayRewardVideoAd(std::move(reward));
     };
 
     world.EndLoad();
