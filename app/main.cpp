@@ -20,6 +20,9 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
+#include "platform/DesktopAdvertSdk.h"
+#include "platform/LocalPlatformSdk.h"
+#include "platform/PlatformServices.h"
 
 namespace {
 
@@ -71,6 +74,10 @@ int main(int argc, char** argv) {
     }
     // Headless runs stay silent; a desktop without a usable device falls back to silence by itself.
     if (!opt.headless) runtime.Get<engine::AudioSystem>().OpenDevice();
+    // The desktop's own platform: a local player, videos shown in the game window.
+    platform::PlatformServices::platform =
+        std::make_shared<platform::LocalPlatformSdk>((std::filesystem::path(opt.dataDir) / "leaderboard.db").string());
+    platform::PlatformServices::adverts = std::make_shared<platform::DesktopAdvertSdk>();
     if (opt.demo.empty()) {
         MainScene::Register();
     } else {
@@ -135,5 +142,6 @@ int main(int argc, char** argv) {
         }
     }
     runtime.Quit();
+    platform::PlatformServices::Reset();
     return status;
 }
