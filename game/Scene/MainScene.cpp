@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AwardTrigger/AwardTrigger.h"
+#include "ChestManager.h"
 #include "AwardTrigger/AwardTriggerManager.h"
 #include "Currency/GoldCoinManager.h"
 #include "DropCoin/DropCoin.h"
@@ -237,6 +238,7 @@ void MainScene::Build() {
 
     auto* manual = manager("ETManualManager")->AddComponent<ETManualManager>();
     manual->EffectTriggerList = catalogue;
+    manager("ChestManager")->AddComponent<ChestManager>();
 
     auto* money = manager("GoldCoinManager")->AddComponent<GoldCoinManager>();
     Ref<Text> moneyLabel = ui.money;
