@@ -1,16 +1,16 @@
 #include "Taptap/TaptapInit.h"
 
-#include <openssl/sha.h>
-
 #include <chrono>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "MyCommon/Localization/LanguageManager.h"
+#include "RewardManager.h"
 #include "TipsManager.h"
 #include "engine/app/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/thread/MainThread.h"
+#include "platform/GiftCodeSign.h"
 #include "platform/PlatformServices.h"
 
 using engine::Debug;
@@ -97,16 +97,7 @@ std::string TaptapInit::apiUrl() {
 std::string TaptapInit::nonceStr() { return engine::Settings::GetString("giftcode.nonce", "Zb7q2"); }
 
 std::string TaptapInit::GetSign_GiftCode(std::int64_t timestamp, const std::string& nonce, const std::string& clientId) {
-    const std::string text = std::to_string(timestamp) + nonce + clientId;
-    unsigned char digest[SHA_DIGEST_LENGTH];
-    SHA1(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : digest) {
-        out.push_back(hex[b >> 4]);
-        out.push_back(hex[b & 15]);
-    }
-    return out;
+    return platform::GiftCodeSign(timestamp, nonce, clientId);
 }
 
 std::string TaptapInit::GiftCodeBody(const std::string& characterId, const std::string& giftCode,
@@ -150,7 +141,7 @@ TaptapInit::GiftCodeReply TaptapInit::ReadGiftCodeReply(const std::string& json,
             error = where + " is not an object";
             return GiftCodeReply::Refused;
         }
-        GiftCodeData::Record r;
+        RewardData r;
         if (auto name = record.find("name"); name != record.end()) {
             if (!name->is_string()) {
                 error = where + ": \"name\" is not a string";
@@ -201,10 +192,7 @@ void TaptapInit::HandleReturnValue(const std::string& json) {
     for (const auto& r : data.RewardDatas) records.push_back({{"name", r.name}, {"number", r.number}});
     Debug::Log(nlohmann::ordered_json{{"RewardDatas", records}}.dump(-1, ' ', false,
                                                                        nlohmann::json::error_handler_t::replace));
-    for (const auto& record : data.RewardDatas) {
-        if (claimReward) claimReward(record);
-        else Debug::LogError("GiftCode: no reward service for " + record.name);
-    }
+    for (const auto& record : data.RewardDatas) RewardManager::ClaimReward(record);
     Tip(Common::LanguageManager::GetStringByKey(tips_S));
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MyCommon/MonoSingleton.h"
+#include "RewardData.h"
 #include "Taptap/TaptapAD.h"
 #include "engine/Engine.h"
 #include "platform/PlatformSdk.h"
@@ -35,11 +36,7 @@ class TaptapInit : public Common::MonoSingleton<TaptapInit> {
 
     // The rewards of a redeemed gift code, in the reply's order.
     struct GiftCodeData {
-        struct Record {
-            std::string name;
-            std::int32_t number = 0;
-        };
-        std::vector<Record> RewardDatas;
+        std::vector<RewardData> RewardDatas;
     };
     // What a successful exchange's reply says.
     enum class GiftCodeReply {
@@ -53,8 +50,6 @@ class TaptapInit : public Common::MonoSingleton<TaptapInit> {
     // request shows the server's message as a tip. Start it on the caller's own component:
     //     StartCoroutine(TaptapInit::GetGiftCode(TaptapInit::PlayerId, code));
     static engine::Coroutine GetGiftCode(std::string characterId, std::string giftCode);
-    // Grants one reward record (the reward service, once it is wired).
-    static inline std::function<void(const GiftCodeData::Record&)> claimReward;
     // Seconds since 1970 UTC for the request; tests fix it.
     static inline std::function<std::int64_t()> nowSeconds;
 
