@@ -17,6 +17,7 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <ctime>
 #include <unordered_set>
 
 #include "Box2DTwin.h"
@@ -95,6 +96,13 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// This thread's processor time: a busy machine's other work does not count against either side.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // One frame of the real main scene on level 0 with N live coins (no drawing), against raw Box2D on a
 // copy of the scene's own physics world taken once the coins are in it (same bodies, shapes, friction,
 // restitution, density, sensors and flags). The two are interleaved: each engine frame is followed by as
@@ -125,14 +133,14 @@ void BM_SceneFrameWithCoins(benchmark::State& state) {
         std::unordered_set<const b2Body*> live;
         for (auto _ : state) {
             float fixedBefore = engine::Time::fixedTime();
-            auto t0 = std::chrono::steady_clock::now();
+            double t0 = ThreadSeconds();
             rt.RunFrames(1);
-            auto t1 = std::chrono::steady_clock::now();
+            double t1 = ThreadSeconds();
             int steps = static_cast<int>(std::lround((engine::Time::fixedTime() - fixedBefore) / 0.02f));
             for (int i = 0; i < steps; ++i) raw.Step(0.02f, physics.velocityIterations, physics.positionIterations);
-            auto t2 = std::chrono::steady_clock::now();
-            engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-            rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+            double t2 = ThreadSeconds();
+            engineSeconds += t1 - t0;
+            rawSeconds += t2 - t1;
             ++frames;
             state.PauseTiming();
             live.clear();
