@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "core/HierarchyEpoch.h"
 
 namespace engine {
 namespace {
@@ -98,6 +99,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         go->world().RemoveRoot(this);
     }
     parent_ = parent;
+    detail::HierarchyChanged();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
