@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -89,7 +90,9 @@ TEST_F(AudioDevice, AOneShotEndsWhenTheDeviceHasPlayedIt) {
     s->SetClip(clip);
     s->Play();
     EXPECT_TRUE(s->isPlaying());
-    for (int i = 0; i < 10000 && s->isPlaying(); ++i) rt.RunFrames(1);
+    // The device plays on its own thread in real time: wait for it by the clock, not by frames.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (s->isPlaying() && std::chrono::steady_clock::now() < deadline) rt.RunFrames(1);
     EXPECT_FALSE(s->isPlaying());
 }
 
