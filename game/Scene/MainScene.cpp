@@ -25,12 +25,12 @@
 #include "Scene/LevelLayout.h"
 #include "Scene/SceneLook.h"
 #include "Scene/SpawnSwing.h"
+#include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
 #include "UI/BuyETReturn_UIWindow.h"
 #include "UI/Chest_UIWindow.h"
 #include "UI/EconomyWindowBuilder.h"
 #include "UI/PlayResult_UIWindow.h"
-#include "UI/RewardVideoHook.h"
 #include "UI/Shop_UIWindow.h"
 #include "UI/Upgrade_UIWindow.h"
 #include "UI/UIWindowBuilder.h"
@@ -116,7 +116,7 @@ Button* BarButton(const char* name, Transform* bar, Vector2 pos, Vector2 size, c
                   float captionY = 0) {
     Button* b = MakeButton(name, bar, {0, 0}, pos, size, kButton);
     Text* caption = Label(Node("Caption", b->transform(), {0, 0}, {1, 1}, {0, captionY}, {-8, 0}),
-                          Common::LanguageManager::GetStringByKey(captionKey), 27, kText, TextAnchor::MiddleCenter);
+                          Common::LanguageManager::GetStringByKey(captionKey), 25, kText, TextAnchor::MiddleCenter);
     caption->bold = true;
     // One line whatever the language: a caption a little wider than its button still reads.
     caption->horizontalOverflow = HorizontalWrapMode::Overflow;
@@ -307,20 +307,18 @@ void MainScene::Build() {
     };
     loop->ShowTip = showTip;
     dustbin->ShowTip = showTip;
-    // The rewarded video is not there yet: an advert offer plays nothing and grants nothing.
-    RewardVideoHook playAdvert = [](std::function<void()>) {
-        Debug::Log("main scene: no rewarded video service; the reward is not granted");
+    // The platform signs in at wake-up; every rewarded video goes through its advert component, which
+    // runs the reward on the main thread once the video was watched to the end.
+    manager("TaptapInit")->AddComponent<TaptapInit>();
+    loop->PlayRewardVideoAd = [](std::function<void()> reward) {
+        if (TaptapInit* taptap = TaptapInit::Instance()) taptap->PlayRewardVideoAd(std::move(reward));
     };
-    loop->PlayRewardVideoAd = playAdvert;
 
     Shop_UIWindow* shop = EconomyWindowBuilder::BuildShopWindow(windowRoot);
     shop->open_Button = ui.shop;
-    shop->PlayRewardVideoAd = playAdvert;
     Upgrade_UIWindow* upgrade = EconomyWindowBuilder::BuildUpgradeWindow(windowRoot);
     upgrade->open_Button = ui.upgrade;
-    upgrade->PlayRewardVideoAd = playAdvert;
     BuyETReturn_UIWindow* chestReward = EconomyWindowBuilder::BuildChestRewardWindow(windowRoot);
-    chestReward->PlayRewardVideoAd = playAdvert;
     Chest_UIWindow* chestWindow = EconomyWindowBuilder::BuildChestWindow(windowRoot, chestReward);
     chestWindow->open_Button = ui.chest;
     // The info window opens over the chest reward window (the rune's icon opens it there).

@@ -22,7 +22,8 @@ void BuyETReturn_UIWindow::OnCloned(const engine::CloneMap& map) {
 
 void BuyETReturn_UIWindow::Start() {
     if (engine::GameObject* go = RaritySFXGO.get()) RaritySFX = go->GetComponent<engine::ParticleSystem>();
-    if (engine::Image* icon = RewardShow_Image.get()) RewardShow_Button = icon->GetComponent<engine::Button>();
+    if (engine::Image* icon = RewardShow_Image.get())
+        RewardShow_Button = icon->GetComponent<engine::Button>();
     WindowRows::Bind(this, listeners_,
                      {{RewardShow_Button, &BuyETReturn_UIWindow::OnRewardETInfo},
                       {Retention_Button, &BuyETReturn_UIWindow::OnRetentionReward},
@@ -84,7 +85,7 @@ void BuyETReturn_UIWindow::OnUpgradeReward() {
     engine::Ref<EffectTrigger> asked = rewardET;
     if (!asked) return;
     engine::Ref<BuyETReturn_UIWindow> self(this);
-    WindowRows::PlayVideo(PlayRewardVideoAd, [self, asked] {
+    WindowRows::PlayVideo([self, asked] {
         if (BuyETReturn_UIWindow* w = self.get()) w->_OnUpgradeReward(asked);
     });
 }
@@ -93,7 +94,8 @@ void BuyETReturn_UIWindow::_OnUpgradeReward(const engine::Ref<EffectTrigger>& as
     // The video takes a while: by its end the player may have kept, given up or replaced the trigger.
     EffectTrigger* effect = asked.get();
     if (!effect || rewardET.get() != effect) {
-        Common::CLogger::LogWarn("BuyETReturn_UIWindow: the upgraded trigger is no longer shown; the upgrade is dropped");
+        Common::CLogger::LogWarn(
+            "BuyETReturn_UIWindow: the upgraded trigger is no longer shown; the upgrade is dropped");
         return;
     }
     std::int32_t upgradeID = effect->upgradeID;

@@ -1,6 +1,5 @@
 #pragma once
 #include "EffectTrigger/EffectTriggerRarity.h"
-#include "UI/RewardVideoHook.h"
 #include "UI/UIWindow.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/ui/Button.h"
@@ -20,8 +19,7 @@ class BuyETReturn_UIWindow : public UIWindow {
           Retention_Button(o.Retention_Button),
           Forgo_Button(o.Forgo_Button),
           Upgrade_Button(o.Upgrade_Button),
-          RaritySFXGO(o.RaritySFXGO),
-          PlayRewardVideoAd(o.PlayRewardVideoAd) {}
+          RaritySFXGO(o.RaritySFXGO) {}
     void OnCloned(const engine::CloneMap& map) override;
 
     engine::Ref<engine::Image> RewardShow_Image;
@@ -33,7 +31,6 @@ class BuyETReturn_UIWindow : public UIWindow {
     engine::Ref<engine::ParticleSystem> RaritySFX;  // taken from RaritySFXGO at start
     // A live trigger on the board, already saved in its slot; none while the window is closed.
     engine::Ref<EffectTrigger> rewardET;
-    RewardVideoHook PlayRewardVideoAd;
 
     void Open(EffectTrigger* rewardET);
     void Close();

@@ -24,7 +24,9 @@ void Chest_UIWindow::Start() {
                       {OpenInfo_Button, &Chest_UIWindow::OnInfoTips}});
 }
 
-void Chest_UIWindow::OnDestroy() { WindowRows::Unbind(listeners_, {open_Button, OpenET_Button, OpenInfo_Button}); }
+void Chest_UIWindow::OnDestroy() {
+    WindowRows::Unbind(listeners_, {open_Button, OpenET_Button, OpenInfo_Button});
+}
 
 void Chest_UIWindow::OpenChest_UIWindow() {
     ShowOnTop("OpenChest_UIWindow");
@@ -35,7 +37,8 @@ void Chest_UIWindow::CloseChest_UIWindow() { SetVisible(false); }
 
 void Chest_UIWindow::RefreshChest() {
     ChestManager* chests = ChestManager::Instance();
-    if (chestETNumber_Text) chestETNumber_Text->text = "x" + std::to_string(chests ? chests->currentChestNumber() : 0);
+    if (chestETNumber_Text)
+        chestETNumber_Text->text = "x" + std::to_string(chests ? chests->currentChestNumber() : 0);
 }
 
 void Chest_UIWindow::OpenChestET() {

@@ -62,21 +62,24 @@ void EffectTriggerInfo_UIWindow::ShowTopUI(EffectTrigger* effect) {
     effect->SetUIIcon(icon_Image.get());
     if (name_Text) name_Text->text = LanguageManager::GetStringByKey(effect->Name);
     if (useNumber_Text)
-        useNumber_Text->text = LanguageManager::GetStringByKey("ValidTimes_P1", {std::to_string(effect->MaxUseNumber)});
+        useNumber_Text->text =
+            LanguageManager::GetStringByKey("ValidTimes_P1", {std::to_string(effect->MaxUseNumber)});
     if (rarity_Text) rarity_Text->text = EffectTriggerRarityExtend::GetString(effect->Rarity);
     if (type_Text) type_Text->text = EffectTriggerTypeExtend::GetString(effect->Type);
 }
 
 engine::Text* EffectTriggerInfo_UIWindow::Line(std::size_t index) const {
     engine::Text* t = index < SOIntroduces.size() ? SOIntroduces[index].get() : nullptr;
-    if (!t) engine::Debug::LogError("EffectTriggerInfo_UIWindow: no description line " + std::to_string(index));
+    if (!t)
+        engine::Debug::LogError("EffectTriggerInfo_UIWindow: no description line " + std::to_string(index));
     return t;
 }
 
 void EffectTriggerInfo_UIWindow::ShowSOIntroduces(EffectTrigger* effect) {
     std::size_t line = 0;
     if (effect->earn != 0) {
-        if (engine::Text* t = Line(0)) t->text = LanguageManager::GetStringByKey("AddMoneySO", {std::to_string(effect->earn)});
+        if (engine::Text* t = Line(0))
+            t->text = LanguageManager::GetStringByKey("AddMoneySO", {std::to_string(effect->earn)});
         line = 1;
     }
     for (const auto& authored : effect->_effects_Original) {

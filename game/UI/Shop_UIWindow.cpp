@@ -25,8 +25,7 @@ Shop_UIWindow::Shop_UIWindow(const Shop_UIWindow& o)
       DropCoin_Button(o.DropCoin_Button),
       DropCoinAD_Button(o.DropCoinAD_Button),
       pricesDropCoin_Text(o.pricesDropCoin_Text),
-      BanBuyShow_DropCoin(o.BanBuyShow_DropCoin),
-      PlayRewardVideoAd(o.PlayRewardVideoAd) {}
+      BanBuyShow_DropCoin(o.BanBuyShow_DropCoin) {}
 
 void Shop_UIWindow::OnCloned(const engine::CloneMap& map) {
     UIWindow::OnCloned(map);
@@ -55,8 +54,8 @@ void Shop_UIWindow::Start() {
 }
 
 void Shop_UIWindow::OnDestroy() {
-    WindowRows::Unbind(listeners_, {open_Button, Chest_Button, Chest10_Button, Chest10AD_Button, DropCoin_Button,
-                                    DropCoinAD_Button});
+    WindowRows::Unbind(listeners_, {open_Button, Chest_Button, Chest10_Button, Chest10AD_Button,
+                                    DropCoin_Button, DropCoinAD_Button});
 }
 
 void Shop_UIWindow::OpenShop_UIWindow() {
@@ -114,7 +113,7 @@ void Shop_UIWindow::OnChest10() {
 
 void Shop_UIWindow::OnChest10AD() {
     engine::Ref<Shop_UIWindow> self(this);
-    WindowRows::PlayVideo(PlayRewardVideoAd, [self] {
+    WindowRows::PlayVideo([self] {
         if (Shop_UIWindow* w = self.get()) w->_AddChest10(true);
     });
 }
@@ -141,7 +140,7 @@ void Shop_UIWindow::OnDropCoinAD() {
         return;
     }
     engine::Ref<Shop_UIWindow> self(this);
-    WindowRows::PlayVideo(PlayRewardVideoAd, [self] {
+    WindowRows::PlayVideo([self] {
         if (Shop_UIWindow* w = self.get()) w->_AddDropCoin(true);
     });
 }
@@ -153,7 +152,8 @@ void Shop_UIWindow::_AddChest() {
 }
 
 void Shop_UIWindow::_AddChest10(bool isAD) {
-    if (PlayerDataManager* data = Data(); data && !isAD) data->currentChest10Level(data->currentChest10Level() + 1);
+    if (PlayerDataManager* data = Data(); data && !isAD)
+        data->currentChest10Level(data->currentChest10Level() + 1);
     if (ChestManager* chests = ChestManager::Instance()) chests->AddChest(10);
     RefreshChest10();
 }

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 
-#include "UI/RewardVideoHook.h"
 #include "UI/UIWindow.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -31,7 +30,6 @@ class Shop_UIWindow : public UIWindow {
     engine::Ref<engine::Button> DropCoinAD_Button;
     engine::Ref<engine::Text> pricesDropCoin_Text;
     engine::Ref<engine::GameObject> BanBuyShow_DropCoin;
-    RewardVideoHook PlayRewardVideoAd;
 
     void OpenShop_UIWindow();
     void CloseShop_UIWindow();

@@ -43,8 +43,7 @@ Upgrade_UIWindow::Upgrade_UIWindow(const Upgrade_UIWindow& o)
       EarnLevel_Button(o.EarnLevel_Button),
       EarnLevelAD_Button(o.EarnLevelAD_Button),
       currentEarn_Text(o.currentEarn_Text),
-      pricesEarnLevel_Text(o.pricesEarnLevel_Text),
-      PlayRewardVideoAd(o.PlayRewardVideoAd) {}
+      pricesEarnLevel_Text(o.pricesEarnLevel_Text) {}
 
 void Upgrade_UIWindow::OnCloned(const engine::CloneMap& map) {
     UIWindow::OnCloned(map);
@@ -96,31 +95,36 @@ void Upgrade_UIWindow::RefreshAllShow() {
 
 void Upgrade_UIWindow::RefreshAwardLevel() {
     PlayerDataManager* data = Data();
-    RefreshRow(AwardLevel_Button.get(), AwardLevelAD_Button.get(), currentAwardLevel_Text.get(),
-               pricesAwardLevel_Text.get(), data != nullptr,
-               [this, data] {
-                   AwardTriggerManager* awards = AwardTriggerManager::Instance();
-                   if (HighMultiple_Text)
-                       HighMultiple_Text->text = "x" + std::to_string(awards ? awards->GetHighMultiple() : 0);
-                   if (Multiple_Text) Multiple_Text->text = "x" + std::to_string(awards ? awards->GetMultiple() : 0);
-                   return std::to_string(data->currentAwardLevel());
-               },
-               data && data->currentAwardLevel() < data->MaxAwardLevel, [data] { return data->GetPrice_AwardLevel(); });
+    RefreshRow(
+        AwardLevel_Button.get(), AwardLevelAD_Button.get(), currentAwardLevel_Text.get(),
+        pricesAwardLevel_Text.get(), data != nullptr,
+        [this, data] {
+            AwardTriggerManager* awards = AwardTriggerManager::Instance();
+            if (HighMultiple_Text)
+                HighMultiple_Text->text = "x" + std::to_string(awards ? awards->GetHighMultiple() : 0);
+            if (Multiple_Text) Multiple_Text->text = "x" + std::to_string(awards ? awards->GetMultiple() : 0);
+            return std::to_string(data->currentAwardLevel());
+        },
+        data && data->currentAwardLevel() < data->MaxAwardLevel,
+        [data] { return data->GetPrice_AwardLevel(); });
 }
 
 void Upgrade_UIWindow::RefreshCapacityLevel() {
     PlayerDataManager* data = Data();
-    RefreshRow(CapacityLevel_Button.get(), CapacityLevelAD_Button.get(), currentCapacity_Text.get(),
-               pricesCapacity_Text.get(), data != nullptr, [data] { return std::to_string(data->GetDropCoinCapacity()); },
-               data && data->currentCapacityLevel() < data->MaxCapacityLevel,
-               [data] { return data->GetPrice_CapacityLevel(); });
+    RefreshRow(
+        CapacityLevel_Button.get(), CapacityLevelAD_Button.get(), currentCapacity_Text.get(),
+        pricesCapacity_Text.get(), data != nullptr,
+        [data] { return std::to_string(data->GetDropCoinCapacity()); },
+        data && data->currentCapacityLevel() < data->MaxCapacityLevel,
+        [data] { return data->GetPrice_CapacityLevel(); });
 }
 
 void Upgrade_UIWindow::RefreshEarnLevel() {
     PlayerDataManager* data = Data();
-    RefreshRow(EarnLevel_Button.get(), EarnLevelAD_Button.get(), currentEarn_Text.get(), pricesEarnLevel_Text.get(),
-               data != nullptr, [data] { return std::to_string(data->GetDropCoinEarn()); },
-               data && data->currentEarnLevel() < data->MaxEarnLevel, [data] { return data->GetPrice_EarnLevel(); });
+    RefreshRow(
+        EarnLevel_Button.get(), EarnLevelAD_Button.get(), currentEarn_Text.get(), pricesEarnLevel_Text.get(),
+        data != nullptr, [data] { return std::to_string(data->GetDropCoinEarn()); },
+        data && data->currentEarnLevel() < data->MaxEarnLevel, [data] { return data->GetPrice_EarnLevel(); });
 }
 
 void Upgrade_UIWindow::BuyStep(std::int32_t (*price)(), void (Upgrade_UIWindow::*raise)()) {
@@ -133,7 +137,7 @@ void Upgrade_UIWindow::BuyStep(std::int32_t (*price)(), void (Upgrade_UIWindow::
 
 void Upgrade_UIWindow::VideoStep(void (Upgrade_UIWindow::*raise)()) {
     engine::Ref<Upgrade_UIWindow> self(this);
-    WindowRows::PlayVideo(PlayRewardVideoAd, [self, raise] {
+    WindowRows::PlayVideo([self, raise] {
         if (Upgrade_UIWindow* w = self.get()) (w->*raise)();
     });
 }

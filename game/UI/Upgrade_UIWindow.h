@@ -1,5 +1,4 @@
 #pragma once
-#include "UI/RewardVideoHook.h"
 #include "UI/UIWindow.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -31,7 +30,6 @@ class Upgrade_UIWindow : public UIWindow {
     engine::Ref<engine::Button> EarnLevelAD_Button;
     engine::Ref<engine::Text> currentEarn_Text;
     engine::Ref<engine::Text> pricesEarnLevel_Text;
-    RewardVideoHook PlayRewardVideoAd;
 
     void OpenUpgrade_UIWindow();
     void CloseUpgrade_UIWindow();

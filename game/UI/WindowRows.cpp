@@ -3,6 +3,7 @@
 #include "Currency/GoldCoinManager.h"
 #include "MyCommon/Currency/NumberUnitConversion.h"
 #include "MyCommon/Localization/LanguageManager.h"
+#include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
 
 namespace WindowRows {
@@ -42,12 +43,13 @@ void Tip(const char* key) {
         engine::Debug::LogError(std::string("no tip service for \"") + key + "\"");
 }
 
-void PlayVideo(const RewardVideoHook& hook, std::function<void()> onReward) {
-    if (!hook) {
+void PlayVideo(std::function<void()> onReward) {
+    TaptapInit* taptap = TaptapInit::Instance();
+    if (!taptap) {
         engine::Debug::LogError("no rewarded video service; nothing is granted");
         return;
     }
-    hook(std::move(onReward));
+    taptap->PlayRewardVideoAd(std::move(onReward));
 }
 
 }  // namespace WindowRows

@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <utility>
 
-#include "UI/RewardVideoHook.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -40,7 +39,8 @@ void Bind(W* window, engine::UIEvent<>::Id (&ids)[N], std::initializer_list<Bind
 }
 
 template <std::size_t N>
-void Unbind(engine::UIEvent<>::Id (&ids)[N], std::initializer_list<std::reference_wrapper<const engine::Ref<engine::Button>>> buttons) {
+void Unbind(engine::UIEvent<>::Id (&ids)[N],
+            std::initializer_list<std::reference_wrapper<const engine::Ref<engine::Button>>> buttons) {
     std::size_t i = 0;
     for (const engine::Ref<engine::Button>& b : buttons) {
         if (i >= N) break;
@@ -60,7 +60,8 @@ bool IsEnoughMoney(std::int32_t price, const char* tipKey);
 void Pay(std::int32_t price);
 // The message tip of a string-table key.
 void Tip(const char* key);
-// Asks the advert service for a video; `onReward` runs only for a verified one.
-void PlayVideo(const RewardVideoHook& hook, std::function<void()> onReward);
+// A rewarded video through the platform's advert service; `onReward` runs on the main thread only
+// once the service verified that the video was watched to its reward.
+void PlayVideo(std::function<void()> onReward);
 
 }  // namespace WindowRows

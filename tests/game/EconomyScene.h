@@ -16,6 +16,7 @@
 #include "ETManualManager.h"
 #include "MyCommon/Localization/LanguageManager.h"
 #include "PlayerDataManager.h"
+#include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
 #include "UI/BuyETReturn_UIWindow.h"
 #include "UI/Chest_UIWindow.h"
@@ -26,48 +27,68 @@
 #include "UI/UIWindowBuilder.h"
 #include "UI/Upgrade_UIWindow.h"
 #include "UI/WindowRows.h"
+#include "engine/thread/MainThread.h"
 #include "engine/ui/UISystem.h"
+#include "platform/FakeAdvertSdk.h"
+#include "platform/FakePlatformSdk.h"
+#include "platform/PlatformServices.h"
 
 namespace economy_test {
 
-// The advert service's side of a rewarded video: watched to the end (the reward runs), skipped or
-// failed (it never runs), or held until the test finishes it.
+// The advert service, scripted at the platform's boundary: a video watched to the end (its reward is
+// verified), skipped, failed, or held until the test delivers its answer. The real platform component
+// and its advert component play it.
 class FakeAdvert {
   public:
     enum class Mode { Grant, Skip, Fail, Hold };
-    Mode mode = Mode::Grant;
-    int played = 0;
-    std::vector<std::function<void()>> held;
 
-    RewardVideoHook Hook() {
-        return [this](std::function<void()> reward) {
-            ++played;
-            switch (mode) {
-                case Mode::Grant: reward(); break;
-                case Mode::Skip: break;
-                case Mode::Fail: engine::Debug::LogWarning("fake advert: no video could be loaded"); break;
-                case Mode::Hold: held.push_back(std::move(reward)); break;
-            }
-        };
+    FakeAdvert() {
+        platform::PlatformServices::platform = platformSdk;
+        platform::PlatformServices::adverts = sdk;
     }
-    // Finishes the held video `i` as watched to its reward.
-    void Finish(std::size_t i) { held.at(i)(); }
+    ~FakeAdvert() {
+        platformSdk->delivery.JoinWorkers();
+        sdk->delivery.JoinWorkers();
+        platform::PlatformServices::Reset();
+        engine::MainThread::Clear();
+    }
+    void SetMode(Mode m) {
+        mode = m;
+        sdk->play = m == Mode::Skip   ? platform::FakeAdvertSdk::Play::Skipped
+                    : m == Mode::Fail ? platform::FakeAdvertSdk::Play::VideoError
+                                      : platform::FakeAdvertSdk::Play::Verified;
+        sdk->delivery.mode = m == Mode::Hold ? platform::FakeDelivery::Mode::OnDemand
+                                             : platform::FakeDelivery::Mode::AfterFrames;
+    }
+    int played() const { return sdk->CountCalls("Show"); }
+
+    Mode mode = Mode::Grant;
+    std::shared_ptr<platform::FakePlatformSdk> platformSdk = std::make_shared<platform::FakePlatformSdk>();
+    std::shared_ptr<platform::FakeAdvertSdk> sdk = std::make_shared<platform::FakeAdvertSdk>();
 };
 
 inline const char* ModeName(FakeAdvert::Mode m) {
     switch (m) {
-        case FakeAdvert::Mode::Grant: return "granted";
-        case FakeAdvert::Mode::Skip: return "skipped";
-        case FakeAdvert::Mode::Fail: return "failed";
-        case FakeAdvert::Mode::Hold: return "held";
+        case FakeAdvert::Mode::Grant:
+            return "granted";
+        case FakeAdvert::Mode::Skip:
+            return "skipped";
+        case FakeAdvert::Mode::Fail:
+            return "failed";
+        case FakeAdvert::Mode::Hold:
+            return "held";
     }
     return "?";
 }
 
 class EconomyTest : public board_test::BoardTest {
   protected:
+    // Before the board: the services must be in place when the platform component wakes, and go last.
+    FakeAdvert video;
+
     void SetUp() override {
         BoardTest::SetUp();
+        ASSERT_TRUE(engine::Localization::SetSelectedLocale(locale));
         // The real info window answers the board's clicks here.
         EffectTrigger::openEffectInfo = nullptr;
         Common::PlayerPrefsExtend::SaveString(ETManualManager::Save_UnlockIDs, "0");
@@ -95,12 +116,13 @@ class EconomyTest : public board_test::BoardTest {
         shop->open_Button = shopEntry;
         upgrade->open_Button = upgradeEntry;
         chestWindow->open_Button = chestEntry;
-        shop->PlayRewardVideoAd = video.Hook();
-        upgrade->PlayRewardVideoAd = video.Hook();
-        reward->PlayRewardVideoAd = video.Hook();
         tips = UIWindowBuilder::BuildTipsManager(go->transform(), 3);
 
-        rt.RunFrames(1);
+        // Signed in, with the first video loaded.
+        taptap = engine::GameObject::Create("TaptapInit")->AddComponent<TaptapInit>();
+        rt.RunFrames(3);
+        ASSERT_EQ(taptap->signInState(), TaptapInit::SignIn::SignedIn);
+        ASSERT_NE(taptap->taptapAD->currentAd(), nullptr);
     }
 
     static engine::Button* EntryButton(const char* name, engine::Transform* bar, engine::Vector2 at) {
@@ -120,6 +142,13 @@ class EconomyTest : public board_test::BoardTest {
         rt.RunFrames(1);
         engine::UISystem::Instance().QueuePointer({0, at, engine::PointerPhase::Ended});
         rt.RunFrames(1);
+        // A video's answers come on the following frames, on the main thread.
+        rt.RunFrames(3);
+    }
+    // Delivers the advert service's held answers, then the frames that bring them to the game.
+    void FinishHeldVideos() {
+        video.sdk->delivery.DeliverHeld();
+        rt.RunFrames(3);
     }
     template <class T>
     T* Find(const engine::Component* root, const char* path) const {
@@ -153,7 +182,9 @@ class EconomyTest : public board_test::BoardTest {
     Chest_UIWindow* chestWindow = nullptr;
     EffectTriggerInfo_UIWindow* info = nullptr;
     TipsManager* tips = nullptr;
-    FakeAdvert video;
+    TaptapInit* taptap = nullptr;
+    // The language the windows are built in.
+    std::string locale = "en";
 };
 
 }  // namespace economy_test

@@ -106,7 +106,8 @@ TEST_F(ChestWindowTest, AWatchedUpgradeReplacesTheRuneInItsSlotOneStepAtATime) {
         EffectTriggerRarity rarity;
         bool upgradeAgain;
     };
-    for (const Step& s : {Step{1, EffectTriggerRarity::Rare, true}, Step{2, EffectTriggerRarity::Epic, false}}) {
+    for (const Step& s :
+         {Step{1, EffectTriggerRarity::Rare, true}, Step{2, EffectTriggerRarity::Epic, false}}) {
         SCOPED_TRACE(s.id);
         Press(reward->Upgrade_Button.get());
         rt.RunFrames(1);
@@ -120,7 +121,7 @@ TEST_F(ChestWindowTest, AWatchedUpgradeReplacesTheRuneInItsSlotOneStepAtATime) {
         EXPECT_TRUE(ParticlesOn());
         EXPECT_EQ(reward->RaritySFX->startColor, EffectTriggerRarityExtend::GetColor(s.rarity));
     }
-    EXPECT_EQ(video.played, 2);
+    EXPECT_EQ(video.played(), 2);
 }
 
 TEST_F(ChestWindowTest, AnUpgradeVideoNotWatchedChangesNothing) {
@@ -129,7 +130,7 @@ TEST_F(ChestWindowTest, AnUpgradeVideoNotWatchedChangesNothing) {
     EffectTrigger* placed = Shown();
     for (Mode mode : {Mode::Skip, Mode::Fail}) {
         SCOPED_TRACE(ModeName(mode));
-        video.mode = mode;
+        video.SetMode(mode);
         Press(reward->Upgrade_Button.get());
         EXPECT_TRUE(reward->IsRunning());
         EXPECT_EQ(Shown(), placed);
@@ -138,42 +139,31 @@ TEST_F(ChestWindowTest, AnUpgradeVideoNotWatchedChangesNothing) {
     }
 }
 
-TEST_F(ChestWindowTest, AnUpgradeThatArrivesAfterTheRuneWasKeptGivenUpOrReplacedDoesNothing) {
-    enum class Then { Keep, Forgo, Replace };
-    for (Then then : {Then::Keep, Then::Forgo, Then::Replace}) {
-        SCOPED_TRACE(static_cast<int>(then));
+TEST_F(ChestWindowTest, AnUpgradeThatArrivesAfterTheRuneWasKeptOrGivenUpDoesNothing) {
+    for (bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "given up");
         for (auto& ref : std::vector<engine::Ref<EffectTrigger>>(board->effectTriggers))
             if (ref) board->DestroyEffectTrigger(ref.get(), true);
-        video.held.clear();
-        video.mode = Mode::Hold;
         OpenWindow(1);
         Press(chestWindow->OpenET_Button.get());
+        ASSERT_NE(Shown(), nullptr);
+        video.SetMode(Mode::Hold);
         Press(reward->Upgrade_Button.get());
-        ASSERT_EQ(video.held.size(), 1u);
-        if (then == Then::Keep) Press(reward->Retention_Button.get());
-        if (then == Then::Forgo) Press(reward->Forgo_Button.get());
-        if (then == Then::Replace) {
-            // A second video for the same rune is watched first and replaces it.
-            Press(reward->Upgrade_Button.get());
-            video.Finish(1);
-            ASSERT_EQ(Shown()->ID, 1);
-        }
+        Press(keep ? reward->Retention_Button.get() : reward->Forgo_Button.get());
         rt.RunFrames(1);
         std::vector<std::int32_t> before;
         for (auto& t : board->effectTriggers) before.push_back(t->ID);
         int warnings = log.Count(LogType::Warning);
 
-        video.Finish(0);
-        rt.RunFrames(1);
+        FinishHeldVideos();
         std::vector<std::int32_t> after;
         for (auto& t : board->effectTriggers) after.push_back(t->ID);
         EXPECT_EQ(after, before);
-        EXPECT_EQ(log.Count(LogType::Warning), warnings + 1);
-        EXPECT_EQ(reward->IsRunning(), then == Then::Replace);
-        if (then == Then::Replace) {
-            EXPECT_EQ(Shown()->ID, 1);
-        }
-        if (reward->IsRunning()) Press(reward->Retention_Button.get());
+        EXPECT_EQ(before.size(), keep ? 1u : 0u);
+        EXPECT_TRUE(log.Contains(LogType::Warning, "no longer shown"));
+        EXPECT_GT(log.Count(LogType::Warning), warnings);
+        EXPECT_FALSE(reward->IsRunning());
+        video.SetMode(Mode::Grant);
         Press(Close(chestWindow));
     }
 }

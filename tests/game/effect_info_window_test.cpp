@@ -91,10 +91,8 @@ TEST_F(InfoWindowTest, TheEarningTakesTheFirstLineAndEffectsFillTheRestUpToTheLa
     };
     auto e = [](int v) { return Common::LanguageManager::GetStringByKey("AddMoneySO", {std::to_string(v)}); };
     const Case cases[] = {
-        {0, 3, {e(1), e(2), e(3), "", ""}},
-        {5, 3, {e(5), e(1), e(2), e(3), ""}},
-        {-2, 1, {e(-2), e(1), "", "", ""}},
-        {7, 6, {e(7), e(1), e(2), e(3), e(4)}},
+        {0, 3, {e(1), e(2), e(3), "", ""}}, {5, 3, {e(5), e(1), e(2), e(3), ""}},
+        {-2, 1, {e(-2), e(1), "", "", ""}}, {7, 6, {e(7), e(1), e(2), e(3), e(4)}},
         {0, 0, {"", "", "", "", ""}},
     };
     for (const Case& c : cases) {

@@ -37,8 +37,9 @@ TEST_F(ShopTest, TheEntryButtonOpensTheShopOverTheOtherWindowsAtTheFirstPrices) 
     EXPECT_EQ(shop->pricesDropCoin_Text->text, "100");
     for (const auto& mark : {shop->BanBuyShow_Chest, shop->BanBuyShow_Chest10, shop->BanBuyShow_DropCoin})
         EXPECT_FALSE(mark->activeSelf());
-    for (engine::Button* b : {shop->Chest_Button.get(), shop->Chest10_Button.get(), shop->DropCoin_Button.get(),
-                              shop->Chest10AD_Button.get(), shop->DropCoinAD_Button.get()})
+    for (engine::Button* b :
+         {shop->Chest_Button.get(), shop->Chest10_Button.get(), shop->DropCoin_Button.get(),
+          shop->Chest10AD_Button.get(), shop->DropCoinAD_Button.get()})
         EXPECT_TRUE(Shown(b)) << b->gameObject()->name;
 
     // While it shows, its dim takes the presses meant for the interface behind it.
@@ -56,8 +57,8 @@ TEST_F(ShopTest, ABuyAtExactlyThePricePaysThatPriceAndOneShortBuysNothing) {
         std::int32_t money;
         bool bought;
     };
-    const Case cases[] = {{"chest", 10, true},      {"chest", 9, false},    {"chest10", 10000, true},
-                          {"chest10", 9999, false}, {"coin", 100, true},   {"coin", 99, false}};
+    const Case cases[] = {{"chest", 10, true},      {"chest", 9, false}, {"chest10", 10000, true},
+                          {"chest10", 9999, false}, {"coin", 100, true}, {"coin", 99, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.row) + " with " + std::to_string(c.money));
         data->currentChestLevel(0);
@@ -68,7 +69,7 @@ TEST_F(ShopTest, ABuyAtExactlyThePricePaysThatPriceAndOneShortBuysNothing) {
         money->SetValue(c.money);
         Open();
         const std::string row = c.row;
-        engine::Button* buy = row == "chest" ? shop->Chest_Button.get()
+        engine::Button* buy = row == "chest"     ? shop->Chest_Button.get()
                               : row == "chest10" ? shop->Chest10_Button.get()
                                                  : shop->DropCoin_Button.get();
         Press(buy);
@@ -77,14 +78,14 @@ TEST_F(ShopTest, ABuyAtExactlyThePricePaysThatPriceAndOneShortBuysNothing) {
         EXPECT_EQ(money->GetValue(), c.bought ? 0 : c.money);
         EXPECT_EQ(chests->currentChestNumber(), c.bought ? chestsGot : 0);
         EXPECT_EQ(loop->currentDropCoinAmount(), c.bought && row == "coin" ? 1 : 0);
-        std::int32_t level = row == "chest" ? data->currentChestLevel()
+        std::int32_t level = row == "chest"     ? data->currentChestLevel()
                              : row == "chest10" ? data->currentChest10Level()
                                                 : data->currentDropCoinLevel();
         EXPECT_EQ(level, c.bought ? 1 : 0);
         if (c.bought) {
             EXPECT_TRUE(TipsShown().empty());
             // The row shows the next price at once.
-            engine::Text* price = row == "chest" ? shop->pricesChest_Text.get()
+            engine::Text* price = row == "chest"     ? shop->pricesChest_Text.get()
                                   : row == "chest10" ? shop->pricesChest10_Text.get()
                                                      : shop->pricesDropCoin_Text.get();
             EXPECT_EQ(price->text, row == "chest" ? "50" : row == "chest10" ? "10K" : "500");
@@ -144,14 +145,14 @@ TEST_F(ShopTest, TenChestsForAVideoOnlyWhenItWasWatchedAndAlsoWhenSoldOut) {
     std::int32_t expected = 0;
     for (Mode mode : {Mode::Grant, Mode::Skip, Mode::Fail, Mode::Grant}) {
         SCOPED_TRACE(ModeName(mode));
-        video.mode = mode;
+        video.SetMode(mode);
         Press(shop->Chest10AD_Button.get());
         if (mode == Mode::Grant) expected += 10;
         EXPECT_EQ(chests->currentChestNumber(), expected);
         EXPECT_EQ(data->currentChest10Level(), data->MaxChest10Level) << "a video is not a purchase";
         EXPECT_TRUE(TipsShown().empty());
     }
-    EXPECT_EQ(video.played, 4);
+    EXPECT_EQ(video.played(), 4);
     EXPECT_EQ(money->GetValue(), 200);
 }
 
@@ -172,11 +173,11 @@ TEST_F(ShopTest, TenDropCoinsForAVideoStopAtTheCapacity) {
         SCOPED_TRACE(std::string(ModeName(c.mode)) + " " + std::to_string(c.below) + " below full");
         FillStock(c.below);
         std::int32_t before = loop->currentDropCoinAmount();
-        video.mode = c.mode;
-        video.played = 0;
+        video.SetMode(c.mode);
+        int played = video.played();
         Press(shop->DropCoinAD_Button.get());
         EXPECT_EQ(loop->currentDropCoinAmount() - before, c.gained);
-        EXPECT_EQ(video.played, c.played);
+        EXPECT_EQ(video.played() - played, c.played);
         EXPECT_EQ(TipsShown().size(), c.fullTip ? 1u : 0u);
         EXPECT_EQ(data->currentDropCoinLevel(), 0);
         CloseTips();
@@ -186,11 +187,11 @@ TEST_F(ShopTest, TenDropCoinsForAVideoStopAtTheCapacity) {
 TEST_F(ShopTest, AStockThatFilledWhileTheVideoPlayedStaysAtCapacity) {
     Open();
     FillStock(5);
-    video.mode = Mode::Hold;
+    video.SetMode(Mode::Hold);
     Press(shop->DropCoinAD_Button.get());
     FillStock(0);
     const std::int32_t capacity = loop->currentDropCoinAmount();
-    video.Finish(0);
+    FinishHeldVideos();
     EXPECT_EQ(loop->currentDropCoinAmount(), capacity);
     EXPECT_EQ(Saved(DropCoinManager::saveKey_DropCoinAmount), capacity);
 }

@@ -24,16 +24,28 @@ class UpgradeTest : public EconomyTest {
         std::int32_t max;
     };
     Row Award() {
-        return {"award", upgrade->AwardLevel_Button.get(), upgrade->AwardLevelAD_Button.get(),
-                upgrade->pricesAwardLevel_Text.get(), &PlayerDataManager::currentAwardLevel, data->MaxAwardLevel};
+        return {"award",
+                upgrade->AwardLevel_Button.get(),
+                upgrade->AwardLevelAD_Button.get(),
+                upgrade->pricesAwardLevel_Text.get(),
+                &PlayerDataManager::currentAwardLevel,
+                data->MaxAwardLevel};
     }
     Row Capacity() {
-        return {"capacity", upgrade->CapacityLevel_Button.get(), upgrade->CapacityLevelAD_Button.get(),
-                upgrade->pricesCapacity_Text.get(), &PlayerDataManager::currentCapacityLevel, data->MaxCapacityLevel};
+        return {"capacity",
+                upgrade->CapacityLevel_Button.get(),
+                upgrade->CapacityLevelAD_Button.get(),
+                upgrade->pricesCapacity_Text.get(),
+                &PlayerDataManager::currentCapacityLevel,
+                data->MaxCapacityLevel};
     }
     Row Earn() {
-        return {"earn", upgrade->EarnLevel_Button.get(), upgrade->EarnLevelAD_Button.get(),
-                upgrade->pricesEarnLevel_Text.get(), &PlayerDataManager::currentEarnLevel, data->MaxEarnLevel};
+        return {"earn",
+                upgrade->EarnLevel_Button.get(),
+                upgrade->EarnLevelAD_Button.get(),
+                upgrade->pricesEarnLevel_Text.get(),
+                &PlayerDataManager::currentEarnLevel,
+                data->MaxEarnLevel};
     }
 };
 
@@ -59,9 +71,9 @@ TEST_F(UpgradeTest, ARaiseAtExactlyThePriceTakesItAllAndOneShortRaisesNothing) {
         const char* nextPrice;  // its price label afterwards
     };
     const Case cases[] = {
-        {"award", 100, true, "1", "300"},      {"award", 99, false, "0", "100"},
-        {"capacity", 500, true, "30", "2K"},   {"capacity", 499, false, "20", "500"},
-        {"earn", 50, true, "2", "100"},        {"earn", 49, false, "1", "50"},
+        {"award", 100, true, "1", "300"},    {"award", 99, false, "0", "100"},
+        {"capacity", 500, true, "30", "2K"}, {"capacity", 499, false, "20", "500"},
+        {"earn", 50, true, "2", "100"},      {"earn", 49, false, "1", "50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.row) + " with " + std::to_string(c.money));
@@ -140,7 +152,7 @@ TEST_F(UpgradeTest, AVideoRaisesALevelOnlyWhenItWasWatched) {
     std::int32_t expected = 0;
     for (Mode mode : {Mode::Grant, Mode::Skip, Mode::Fail, Mode::Grant}) {
         SCOPED_TRACE(ModeName(mode));
-        video.mode = mode;
+        video.SetMode(mode);
         Press(upgrade->EarnLevelAD_Button.get());
         if (mode == Mode::Grant) ++expected;
         EXPECT_EQ(data->currentEarnLevel(), expected);
