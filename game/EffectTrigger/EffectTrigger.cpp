@@ -5,6 +5,7 @@
 #include "DropCoin/DropCoin.h"
 #include "EffectTrigger/EffectTriggerManager.h"
 #include "MyCommon/Helper/SaturatingMath.h"
+#include "UI/EffectTriggerInfo_UIWindow.h"
 #include "engine/ui/Image.h"
 
 namespace Sat = Common::SaturatingMath;
@@ -94,6 +95,8 @@ void EffectTrigger::ShowEffectRange(bool isShow) {
 void EffectTrigger::ShowInfoUI() {
     if (openEffectInfo)
         openEffectInfo(*this);
+    else if (EffectTriggerInfo_UIWindow* window = EffectTriggerInfo_UIWindow::Instance.get())
+        window->OpenEffectInfo_UIWindow(this);
     else
         engine::Debug::LogError("EffectTrigger.ShowInfoUI: no info window to open");
 }

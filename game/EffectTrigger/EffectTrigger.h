@@ -36,7 +36,7 @@ class EffectTrigger : public engine::Behaviour {
 
     // Where the floating number of an entry goes (the board's number display hooks in here).
     static inline std::function<void(const engine::Vector3& position, std::int32_t earn)> showEarnNumber;
-    // Where the info window opens for a trigger (the window hooks in here).
+    // Where the info window opens for a trigger; unset, the info window's Instance opens.
     static inline std::function<void(EffectTrigger& trigger)> openEffectInfo;
 
     std::string Name;
