@@ -18,7 +18,7 @@ void MonsterHPShow::AddTo(EffectTrigger& trigger) {
     text->riseSpeed = 0;
     text->fadeTime = std::numeric_limits<float>::max();
     text->fontSize = 0.26f;
-    text->color = engine::Color(1.0f, 0.48f, 0.23f, 1.0f);
+    text->color = engine::Color::FromHex(0xFF6F91);
     auto* show = trigger.gameObject()->AddComponent<MonsterHPShow>();
     show->label = text;
 }
@@ -36,5 +36,5 @@ void MonsterHPShow::LateUpdate() {
     if (!text || !trigger) return;
     std::int32_t left = HPLeft(*trigger);
     text->text = "HP " + std::to_string(left);
-    text->color = left > 0 ? engine::Color(1.0f, 0.48f, 0.23f, 1.0f) : engine::Color(0.6f, 0.6f, 0.65f, 0.8f);
+    text->color = left > 0 ? engine::Color::FromHex(0xFF6F91) : engine::Color(0.6f, 0.6f, 0.65f, 0.8f);
 }
