@@ -88,7 +88,7 @@ TEST_P(SceneSoak, FiveHundredCoinsOverTheWholeCatalogueEndEveryPlayWithTheMoneyA
     for (int layout = 0; layout < kLayouts; ++layout) {
         NewLayout(*board);
         for (const auto& t : board->effectTriggers)
-            for (const auto& e : t->effects()) kindsSeen.insert(e->typeName());
+            for (const auto& e : t->_effects_Original) kindsSeen.insert(e->typeName());
         for (int play = 0; play < kPlaysPerLayout; ++play) {
             SCOPED_TRACE("level " + std::to_string(level) + " layout " + std::to_string(layout) + " play " +
                          std::to_string(play));
