@@ -1,6 +1,7 @@
 #include "DropCoin/DropCoin.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "Currency/GoldCoinManager.h"
@@ -32,9 +33,12 @@ void DropCoin::FixedUpdate() {
         engine::Debug::LogWarning(gameObject()->name + "停滞，施加力");
         _stalledSeconds += engine::Time::fixedDeltaTime();
         if (_stalledSeconds >= maxStalledSeconds) {
-            engine::Debug::LogWarning(gameObject()->name + " stalled for " +
-                                      std::to_string(static_cast<int>(maxStalledSeconds)) +
-                                      " s of game time in view: ended paid as if it had left the view");
+            engine::Vector3 at = transform()->position();
+            char where[64];
+            std::snprintf(where, sizeof where, " at (%.2f, %.2f)", at.x, at.y);
+            engine::Debug::LogWarning(
+                gameObject()->name + " stalled for " + std::to_string(static_cast<int>(maxStalledSeconds)) +
+                " s of game time in view" + where + ": ended paid as if it had left the view");
             EndPaid(" 停滞过久");
         }
     }

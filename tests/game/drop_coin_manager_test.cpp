@@ -356,7 +356,7 @@ TEST_F(PlayLoopTest, ACoinHeldInViewIsEndedPaidAfterTenSecondsOfPushes) {
     manager->OnDrop();
     ASSERT_EQ(LiveCoins().size(), 1u);
     LiveCoins()[0]->SetTotalIncome(9);
-    const std::string ended = "stalled for 10 s of game time in view: ended paid";
+    const std::string ended = ": ended paid as if it had left the view";
     auto endings = [&] {
         int n = 0;
         for (const auto& line : log.lines()) n += line.text.find(ended) != std::string::npos;
