@@ -9,6 +9,7 @@
 #include "ChestManager.h"
 #include "AwardTrigger/AwardTriggerManager.h"
 #include "Currency/GoldCoinManager.h"
+#include "DamageNumberManager.h"
 #include "DropCoin/DropCoin.h"
 #include "DropCoin/DropCoinManager.h"
 #include "ETManualManager.h"
@@ -34,6 +35,7 @@
 #include "UI/Shop_UIWindow.h"
 #include "UI/Upgrade_UIWindow.h"
 #include "UI/UIWindowBuilder.h"
+#include "VFXManager.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -189,6 +191,24 @@ void BuildAudio(GameObject* go) {
     audio->clickSource = source("SFX");
 }
 
+// The floating numbers and the pooled board effects, from their content templates; each pool keeps
+// its objects under a child of the effects' manager.
+void BuildBoardEffects(GameObject* numbersGo, GameObject* vfxGo) {
+    const std::string root = AssetDatabase::Current().contentRoot() + "/";
+    numbersGo->AddComponent<DamageNumberManager>()->LoadTemplates(root + DamageNumberManager::contentKey);
+    auto* vfx = vfxGo->AddComponent<VFXManager>();
+    vfx->LoadTemplates(root + VFXManager::contentKey);
+    auto pool = [vfxGo](const char* name) {
+        GameObject* child = GameObject::Create(name);
+        child->transform()->SetParent(vfxGo->transform(), false);
+        return child->transform();
+    };
+    vfx->HurtPoolTrans = pool("HurtPool");
+    vfx->HealingPoolTrans = pool("HealingPool");
+    vfx->MagicPoolTrans = pool("MagicPool");
+    vfx->ArrowPoolTrans = pool("ArrowPool");
+}
+
 }  // namespace
 
 void MainScene::Register() {
@@ -286,6 +306,7 @@ void MainScene::Build() {
         if (Text* t = moneyLabel.get()) t->text = text;
     };
     BuildAudio(manager("Common.AudioManager"));
+    BuildBoardEffects(manager("DamageNumberManager"), manager("VFXManager"));
 
     // Windows draw over the main interface.
     auto* windows = GameObject::Create("WindowCanvas");
