@@ -40,6 +40,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -52,8 +53,7 @@ using namespace SceneLook;
 
 namespace {
 
-// The coin the level layouts are drawn for.
-constexpr float kCoinRadius = 0.25f;
+constexpr float kCoinRadius = MainScene::kCoinRadius;
 
 // Every level file in the content folder, Level_0 first, up to the first one missing.
 std::vector<LevelLayout> LoadLevels() {
@@ -227,6 +227,7 @@ Button* MainScene::ResultButton() {
 void MainScene::Build() {
     World& world = World::Current();
     world.BeginLoad();
+    Physics2D::system().SetContinuousCollision(kContinuousCollision);
 
     std::vector<LevelLayout> layouts = LoadLevels();
     // The camera, spawn point and dustbin are the first level's: the levels share the view.
