@@ -9,7 +9,10 @@
 #include <string_view>
 #include <thread>
 
+#include "ContentFolder.h"
+#include "DataFolder.h"
 #include "DemoBoard.h"
+#include "ProcessSetup.h"
 #include "Scene/AutoPlayer.h"
 #include "Scene/MainScene.h"
 #include "UiDemo.h"
@@ -17,6 +20,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/PrefsFlusher.h"
 
 namespace {
 
@@ -29,17 +34,11 @@ struct Options {
     std::string dataDir;
     std::string locale;
     std::string settings;
+    std::string content;
     std::string demo;
     long autoplay = -1;
     long coins = 1;
 };
-
-// The platform's per-user data folder: $XDG_DATA_HOME/zorbel, else ~/.local/share/zorbel.
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/zorbel";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/zorbel";
-    return "zorbel-data";
-}
 
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
@@ -53,14 +52,21 @@ bool ParseNumber(const char* text, double& out) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: zorbel [--headless] [--frames N] [--seconds S] [--seed N] [--screenshot FILE]\n"
-                 "              [--data-dir DIR] [--locale en|zh] [--settings FILE] [--demo ui|board]\n"
+                 "              [--data-dir DIR] [--locale en|zh] [--settings FILE] [--content DIR]\n"
+                 "              [--demo ui|board]\n"
                  "              [--autoplay N [--coins K]]\n");
     return 2;
+}
+
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "zorbel: %s\n", why.c_str());
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProcessSetup::Apply();
     Options opt;
     for (int i = 1; i < argc; ++i) {
         std::string_view a = argv[i];
@@ -77,12 +83,14 @@ int main(int argc, char** argv) {
         } else if (a == "--seed") {
             if (!next(v)) return Usage();
             opt.seed = static_cast<long>(v);
-        } else if (a == "--screenshot" || a == "--data-dir" || a == "--locale" || a == "--settings") {
+        } else if (a == "--screenshot" || a == "--data-dir" || a == "--locale" || a == "--settings" ||
+                   a == "--content") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') return Usage();
             std::string value = argv[++i];
             if (a == "--screenshot") opt.screenshot = value;
             else if (a == "--data-dir") opt.dataDir = value;
             else if (a == "--settings") opt.settings = value;
+            else if (a == "--content") opt.content = value;
             else if (value == "en" || value == "zh") opt.locale = value == "zh" ? "zh-Hans" : "en";
             else return Usage();
         } else if (a == "--demo") {
@@ -103,25 +111,44 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (opt.seed >= 0) engine::Random::InitState(static_cast<std::uint32_t>(opt.seed));
-    if (!opt.settings.empty() && (!std::filesystem::is_regular_file(opt.settings) || !engine::Settings::Load(opt.settings))) {
-        std::fprintf(stderr, "zorbel: cannot read the settings file '%s'\n", opt.settings.c_str());
-        return 1;
+    std::string error;
+    if (!opt.settings.empty()) {
+        if (!DataFolder::CheckPath(opt.settings, "the settings file", error) || !engine::Settings::Load(opt.settings, error))
+            return Refuse(error);
     }
     if (!opt.locale.empty()) engine::Settings::Set("locale", opt.locale);
-    if (opt.dataDir.empty()) opt.dataDir = DefaultDataDir();
+    if (opt.dataDir.empty()) {
+        std::string notice;
+        opt.dataDir = DataFolder::Default(error, notice);
+        if (opt.dataDir.empty()) return Refuse(error);
+        if (!notice.empty()) std::fprintf(stderr, "zorbel: %s; saves go to %s\n", notice.c_str(), opt.dataDir.c_str());
+    }
+    if (!DataFolder::CheckPath(opt.dataDir, "the data folder", error)) return Refuse(error);
     std::error_code ec;
     std::filesystem::create_directories(opt.dataDir, ec);
-    if (!std::filesystem::is_directory(opt.dataDir)) {
+    if (!std::filesystem::is_directory(opt.dataDir, ec)) {
         std::fprintf(stderr, "zorbel: cannot use the data folder '%s'\n", opt.dataDir.c_str());
         return 1;
     }
+    // Held to the end of the run: two instances on one folder would overwrite each other's progress.
+    auto folderLock = DataFolder::Acquire(opt.dataDir, error);
+    if (!folderLock) return Refuse(error);
     engine::Application::SetPersistentDataPath(opt.dataDir);
-    engine::Application::SetDataPath(ZORBEL_CONTENT_DIR);
-    engine::Application::SetStreamingAssetsPath(ZORBEL_CONTENT_DIR);
+    std::string content = ContentFolder::Find(opt.content, error);
+    if (content.empty()) return Refuse(error);
+    // A save that cannot be read stops the start (nothing must overwrite it); one that cannot be
+    // written plays on with a warning, which the game repeats as a tip.
+    engine::PrefsStore::Mode store = engine::Prefs::Open();
+    if (store == engine::PrefsStore::Mode::Closed)
+        return Refuse("cannot use the saved progress in " + opt.dataDir + ": " + engine::Prefs::Problem());
+    if (store == engine::PrefsStore::Mode::ReadOnly)
+        std::fprintf(stderr, "zorbel: warning: %s\n", engine::Prefs::Problem().c_str());
 
     engine::RuntimeOptions ro;
     if (!opt.headless) ro.clock = std::make_unique<engine::SystemClock>();
     engine::Runtime runtime(std::move(ro));
+    runtime.Get<engine::PrefsFlusher>();
+    ContentFolder::Use(content);
     auto& graphics = runtime.Get<engine::RenderModule>();
     // Headless frames go nowhere; the screenshot draws its own frame at the end.
     if (opt.headless) graphics.SetDrawFrames(false);
@@ -192,5 +219,7 @@ int main(int argc, char** argv) {
         }
     }
     runtime.Quit();
+    // What could not be committed yet gets its last, longer try while everything is still alive.
+    engine::Prefs::Close();
     return status;
 }

@@ -16,6 +16,7 @@
 #include "EffectTrigger/EffectTriggerManager.h"
 #include "LevelManager.h"
 #include "MyCommon/Audio/AudioManager.h"
+#include "MyCommon/DataPersistence/SaveProblemTip.h"
 #include "MyCommon/Input/GlobalTouchTrigger.h"
 #include "MyCommon/Localization/LanguageManager.h"
 #include "PlayerDataManager.h"
@@ -260,6 +261,8 @@ void MainScene::Build() {
         else Debug::LogError("main scene: no tip service for \"" + message + "\"");
     };
     loop->ShowTip = showTip;
+    auto* saveTip = manager("SaveProblemTip")->AddComponent<Common::SaveProblemTip>();
+    saveTip->ShowTip = [showTip](const std::string& message) { showTip(message, nullptr, false); };
     dustbin->ShowTip = showTip;
     // The rewarded video is not there yet: a yes to the empty-stock question plays nothing.
     loop->PlayRewardVideoAd = [](std::function<void()>) {

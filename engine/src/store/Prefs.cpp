@@ -25,9 +25,10 @@ std::mutex& Mutex() {
     static std::mutex m;
     return m;
 }
+// Never destroyed at exit: by then the crypto library may be gone. Prefs::Close() ends it in order.
 Opened& Slot() {
-    static Opened s;
-    return s;
+    static Opened* s = new Opened;
+    return *s;
 }
 std::mutex& ListenerMutex() {
     static std::mutex m;

@@ -100,8 +100,11 @@ struct PrefsStore::Impl {
         } else {
             overlay[c.key] = c.value;
         }
+        // Behind changes already waiting, a change waits too: each retry may cost a lock wait, and the
+        // main thread pays at most one of those a frame (Flush, once a frame).
+        bool waiting = !pending.empty();
         pending.push_back(std::move(c));
-        return FlushLocked();
+        return !waiting && FlushLocked();
     }
 
     std::optional<PrefsDatabase::Value> Lookup(std::string_view key) {

@@ -39,7 +39,8 @@ class Prefs {
 
     // The file the store lives in for the current data folder.
     static std::string FilePath();
-    // Closes the store; the next call opens it again (settings and folder read anew).
+    // Closes the store, committing what still waits; the next call opens it again (settings and
+    // folder read anew). The program calls it before it ends.
     static void Close();
 };
 

@@ -47,7 +47,8 @@ class PrefsStore {
     std::string problem() const;
     const std::string& path() const;
 
-    // Each returns whether the value was committed; one that was not is kept and read back.
+    // Each returns whether the value was committed; one that was not is kept and read back. While
+    // changes wait, a new one joins them without trying: Flush() commits them all, in order.
     bool SetInt(std::string_view key, std::int32_t value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
