@@ -14,6 +14,7 @@
 #include "DemoBoard.h"
 #include "ProcessSetup.h"
 #include "Scene/AutoPlayer.h"
+#include "Scene/ContentCheck.h"
 #include "Scene/MainScene.h"
 #include "UiDemo.h"
 #include "engine/Engine.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(std::move(ro));
     runtime.Get<engine::PrefsFlusher>();
     ContentFolder::Use(content);
+    if (std::string bad = ContentCheck::FirstError(content); !bad.empty()) return Refuse("content error: " + bad);
     auto& graphics = runtime.Get<engine::RenderModule>();
     // Headless frames go nowhere; the screenshot draws its own frame at the end.
     if (opt.headless) graphics.SetDrawFrames(false);
