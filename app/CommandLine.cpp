@@ -102,6 +102,11 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
     app.add_option("--settings", o.settings, "Read settings from this JSON file (see docs/SETTINGS.md)")
         ->type_name("FILE")
         ->check(NotEmpty("file name"));
+    app.add_option("--content", o.content,
+                   "Where the game's content is; default beside the executable, else the source tree it was "
+                   "built from")
+        ->type_name("DIR")
+        ->check(NotEmpty("folder"));
     auto* demo = app.add_option("--demo", o.demo, "Show a demonstration instead of the game: ui or board")
                      ->type_name("ui|board")
                      ->check(Demo());

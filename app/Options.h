@@ -12,6 +12,7 @@ struct Options {
     std::string dataDir;
     std::string locale;
     std::string settings;
+    std::string content;
     std::string demo;
     long autoplay = -1;
     long coins = 1;

@@ -11,15 +11,20 @@
 #include <thread>
 
 #include "CommandLine.h"
+#include "ContentFolder.h"
 #include "DataFolder.h"
 #include "DemoBoard.h"
+#include "ProcessSetup.h"
 #include "Scene/AutoPlayer.h"
+#include "Scene/ContentCheck.h"
 #include "Scene/MainScene.h"
 #include "UiDemo.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
+#include "engine/store/Prefs.h"
+#include "engine/store/PrefsFlusher.h"
 #include "platform/DesktopAdvertSdk.h"
 #include "platform/LocalPlatformSdk.h"
 #include "platform/PlatformServices.h"
@@ -29,9 +34,15 @@ namespace {
 volatile std::sig_atomic_t interrupted = 0;
 void OnSignal(int) { interrupted = 1; }
 
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "zorbel: %s\n", why.c_str());
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    ProcessSetup::Apply();
     Options opt;
     if (auto exitCode = CommandLine::Parse(argc, argv, opt)) return *exitCode;
     // Ctrl+C and a polite kill end the run like closing the window does. Installed before SDL starts,
@@ -39,14 +50,21 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (opt.seed >= 0) engine::Random::InitState(static_cast<std::uint32_t>(opt.seed));
-    if (!opt.settings.empty() &&
-        (!std::filesystem::is_regular_file(opt.settings) || !engine::Settings::Load(opt.settings))) {
-        std::fprintf(stderr, "zorbel: cannot read the settings file '%s'\n", opt.settings.c_str());
-        return 1;
+    std::string error;
+    if (!opt.settings.empty()) {
+        if (!DataFolder::CheckPath(opt.settings, "the settings file", error) ||
+            !engine::Settings::Load(opt.settings, error))
+            return Refuse(error);
     }
     if (!opt.locale.empty()) engine::Settings::Set("locale", opt.locale);
     const bool defaultFolder = opt.dataDir.empty();
-    if (defaultFolder) opt.dataDir = DataFolder::Default();
+    if (defaultFolder) {
+        std::string notice;
+        opt.dataDir = DataFolder::Default(error, notice);
+        if (opt.dataDir.empty()) return Refuse(error);
+        if (!notice.empty()) std::fprintf(stderr, "zorbel: %s\n", notice.c_str());
+    }
+    if (!DataFolder::CheckPath(opt.dataDir, "the data folder", error)) return Refuse(error);
     // The platform's own folder may need its parents made on a fresh account; a folder the player named
     // must sit in one that exists.
     if (std::string problem = DataFolder::Prepare(opt.dataDir, defaultFolder); !problem.empty()) {
@@ -56,13 +74,26 @@ int main(int argc, char** argv) {
     if (defaultFolder)
         std::fprintf(stderr, "zorbel: saves and logs go to %s (--data-dir DIR to choose)\n",
                      opt.dataDir.c_str());
+    // Held to the end of the run: two instances on one folder would overwrite each other's progress.
+    auto folderLock = DataFolder::Acquire(opt.dataDir, error);
+    if (!folderLock) return Refuse(error);
     engine::Application::SetPersistentDataPath(opt.dataDir);
-    engine::Application::SetDataPath(ZORBEL_CONTENT_DIR);
-    engine::Application::SetStreamingAssetsPath(ZORBEL_CONTENT_DIR);
+    std::string content = ContentFolder::Find(opt.content, error);
+    if (content.empty()) return Refuse(error);
+    // A save that cannot be read stops the start (nothing must overwrite it); one that cannot be
+    // written plays on with a warning, which the game repeats as a tip.
+    engine::PrefsStore::Mode store = engine::Prefs::Open();
+    if (store == engine::PrefsStore::Mode::Closed)
+        return Refuse("cannot use the saved progress in " + opt.dataDir + ": " + engine::Prefs::Problem());
+    if (store == engine::PrefsStore::Mode::ReadOnly)
+        std::fprintf(stderr, "zorbel: warning: %s\n", engine::Prefs::Problem().c_str());
 
     engine::RuntimeOptions ro;
     if (!opt.headless) ro.clock = std::make_unique<engine::SystemClock>();
     engine::Runtime runtime(std::move(ro));
+    runtime.Get<engine::PrefsFlusher>();
+    ContentFolder::Use(content);
+    if (std::string bad = ContentCheck::FirstError(content); !bad.empty()) return Refuse("content error: " + bad);
     auto& graphics = runtime.Get<engine::RenderModule>();
     // Headless frames go nowhere; the screenshot draws its own frame at the end.
     if (opt.headless) graphics.SetDrawFrames(false);
@@ -148,5 +179,7 @@ int main(int argc, char** argv) {
     }
     runtime.Quit();
     platform::PlatformServices::Reset();
+    // What could not be committed yet gets its last, longer try while everything is still alive.
+    engine::Prefs::Close();
     return status;
 }

@@ -1,5 +1,7 @@
 #include "Currency/CurrencySOAsset.h"
 
+#include <limits>
+
 #include "engine/assets/DataFields.h"
 
 void CurrencySOAsset::FromJson(const nlohmann::json& json, engine::DataErrors& errors) {
@@ -9,6 +11,7 @@ void CurrencySOAsset::FromJson(const nlohmann::json& json, engine::DataErrors& e
     engine::data::Read(json, "Key", currency.Key, errors);
     if (currency.Key.empty()) errors.Add("Key", "must not be empty");
     int init = 0;
-    if (engine::data::Read(json, "initValue", init, errors)) currency.initValue = init;
+    if (engine::data::ReadInRange(json, "initValue", init, 0, std::numeric_limits<int>::max(), errors))
+        currency.initValue = init;
     currency.Value = currency.initValue;
 }

@@ -93,6 +93,12 @@ std::shared_ptr<EffectTriggerListSO> EffectTriggerListSO::LoadFile(const std::st
 
 namespace {
 
+// Bounds of what the catalogue gives.
+constexpr std::int32_t kMaxTriggers = 1000;
+constexpr std::int32_t kMaxUses = 1000;
+constexpr std::int32_t kMaxEarn = 1000000;
+constexpr float kMaxRadius = 100.0f;
+
 std::shared_ptr<engine::Sprite> ReadSprite(const nlohmann::json& obj, const char* field, const std::string& name,
                                            engine::DataErrors& errors) {
     const nlohmann::json* j = engine::data::Member(obj, field, errors, engine::Need::Required);
@@ -127,8 +133,8 @@ bool ReadCoinTypes(const nlohmann::json& obj, std::vector<DropCoinType>& out, en
 void EffectTriggerListSO::FromJson(const nlohmann::json& json, engine::DataErrors& errors) {
     (void)kEffectKinds;
     float size = 0.6f, colliderRadius = 0.3f;
-    engine::data::Read(json, "triggerSize", size, errors, engine::Need::Optional);
-    engine::data::Read(json, "colliderRadius", colliderRadius, errors, engine::Need::Optional);
+    engine::data::ReadInRange(json, "triggerSize", size, 0.01f, kMaxRadius, errors, engine::Need::Optional);
+    engine::data::ReadInRange(json, "colliderRadius", colliderRadius, 0.01f, kMaxRadius, errors, engine::Need::Optional);
     std::shared_ptr<engine::Sprite> rangeSprite = ReadSprite(json, "rangeSprite", "EffectRange", errors);
     std::string soundFolder = std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/";
     engine::data::Read(json, "soundFolder", soundFolder, errors, engine::Need::Optional);
@@ -176,15 +182,15 @@ void EffectTriggerListSO::FromJson(const nlohmann::json& json, engine::DataError
         t->Name = name;
         t->spriteRenderer = sr;
         t->rangeShow = marker;
-        engine::data::Read(e, "ID", t->ID, errors);
+        engine::data::ReadInRange(e, "ID", t->ID, 0, kMaxTriggers - 1, errors);
         EffectTriggerRarityExtend::Read(e, "Rarity", t->Rarity, errors, engine::Need::Optional);
-        engine::data::Read(e, "upgradeID", t->upgradeID, errors, engine::Need::Optional);
+        engine::data::ReadInRange(e, "upgradeID", t->upgradeID, -999, kMaxTriggers - 1, errors, engine::Need::Optional);
         EffectTriggerTypeExtend::Read(e, "Type", t->Type, errors, engine::Need::Optional);
         engine::data::Read(e, "IsHaveLimit", t->IsHaveLimit, errors, engine::Need::Optional);
         ReadCoinTypes(e, t->onlyCallType, errors);
-        engine::data::Read(e, "MaxUseNumber", t->MaxUseNumber, errors, engine::Need::Optional);
-        engine::data::Read(e, "earn", t->earn, errors, engine::Need::Optional);
-        engine::data::Read(e, "effectRadius", t->effectRadius, errors, engine::Need::Optional);
+        engine::data::ReadInRange(e, "MaxUseNumber", t->MaxUseNumber, 0, kMaxUses, errors, engine::Need::Optional);
+        engine::data::ReadInRange(e, "earn", t->earn, -kMaxEarn, kMaxEarn, errors, engine::Need::Optional);
+        engine::data::ReadInRange(e, "effectRadius", t->effectRadius, 0.0f, kMaxRadius, errors, engine::Need::Optional);
         std::vector<engine::DataPtr<EffectTriggerSO>> effectAssets;
         engine::data::ReadDataArray(e, "effects", effectAssets, errors, engine::Need::Optional);
         for (auto& a : effectAssets)

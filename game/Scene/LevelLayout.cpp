@@ -1,14 +1,25 @@
 #include "Scene/LevelLayout.h"
 
+#include <algorithm>
+
 #include <fstream>
 
 #include "EffectTrigger/EffectTriggerSlot.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "engine/assets/DataFields.h"
+#include "engine/assets/JsonText.h"
 
 namespace data = engine::data;
 
 namespace {
+
+// What a board can hold: generous for any layout a designer draws, small enough that no file can make
+// the physics world take the machine's memory.
+constexpr int kMaxPegsPerRow = 200;
+constexpr std::size_t kMaxItems = 200;
+constexpr float kMaxExtent = 1000.0f;
+constexpr float kMinPegRadius = 0.01f;
+constexpr float kMaxPegRadius = 5.0f;
 
 template <class T, class ReadOne>
 void ReadList(const nlohmann::json& obj, const char* field, std::vector<T>& out, engine::DataErrors& errors,
@@ -40,6 +51,7 @@ void ReadBox(const nlohmann::json& j, LevelLayout::Box& box, engine::DataErrors&
     data::Read(j, "size", box.size, errors);
     data::Read(j, "rotation", box.rotation, errors, engine::Need::Optional);
     if (box.size.x <= 0 || box.size.y <= 0) errors.Add("size", "expected a positive width and height");
+    else data::CheckRange(errors, "size", std::max(box.size.x, box.size.y), 0, kMaxExtent);
 }
 
 }  // namespace
@@ -62,19 +74,19 @@ void LevelLayout::FromJson(const nlohmann::json& json, engine::DataErrors& error
         data::Read(*cam, "position", cameraPosition, errors);
         data::Read(*cam, "orthographicSize", orthographicSize, errors);
         if (orthographicSize <= 0) errors.Add("orthographicSize", "expected a positive size");
+        else data::CheckRange(errors, "orthographicSize", orthographicSize, 0, kMaxExtent);
     }
     data::Read(json, "spawn", spawn, errors);
     if (const nlohmann::json* bin = data::Member(json, "dustbin", errors, engine::Need::Required)) {
         auto scope = errors.Enter("dustbin");
         ReadBox(*bin, dustbin, errors);
     }
-    data::Read(json, "pegRadius", pegRadius, errors);
+    data::ReadInRange(json, "pegRadius", pegRadius, kMinPegRadius, kMaxPegRadius, errors);
     ReadList(json, "pegRows", pegRows, errors, [&](const nlohmann::json& j, PegRow& row) {
         data::Read(j, "y", row.y, errors);
         data::Read(j, "x0", row.x0, errors);
         data::Read(j, "step", row.step, errors);
-        data::Read(j, "count", row.count, errors);
-        if (row.count < 0) errors.Add("count", "expected 0 or more");
+        data::ReadInRange(j, "count", row.count, 0, kMaxPegsPerRow, errors);
     });
     ReadList(json, "sideWalls", sideWalls, errors,
              [&](const nlohmann::json& j, Box& b) { ReadBox(j, b, errors); });
@@ -93,23 +105,28 @@ void LevelLayout::FromJson(const nlohmann::json& json, engine::DataErrors& error
     ReadList(
         json, "gravityZones", gravityZones, errors, [&](const nlohmann::json& j, Box& b) { ReadBox(j, b, errors); },
         engine::Need::Optional);
+    data::CheckLength(errors, "pegRows", pegRows.size(), 0, kMaxItems);
+    data::CheckLength(errors, "sideWalls", sideWalls.size(), 0, kMaxItems);
+    data::CheckLength(errors, "slots", slots.size(), 0, kMaxItems);
+    data::CheckLength(errors, "awardZones", awardZones.size(), 0, kMaxItems);
+    data::CheckLength(errors, "extraWalls", extraWalls.size(), 0, kMaxItems);
+    data::CheckLength(errors, "gravityZones", gravityZones.size(), 0, kMaxItems);
 }
 
 std::optional<LevelLayout> LevelLayout::LoadFile(const std::string& path) {
     engine::DataErrors errors(path);
-    std::ifstream in(path);
+    std::optional<LevelLayout> layout = LoadFile(path, errors);
+    if (!layout) Common::CLogger::LogError(errors.Join());
+    return layout;
+}
+
+std::optional<LevelLayout> LevelLayout::LoadFile(const std::string& path, engine::DataErrors& errors) {
+    std::string text, why;
     nlohmann::json json;
-    if (!in) {
-        errors.Add("", "cannot be opened");
-    } else {
-        json = nlohmann::json::parse(in, nullptr, false);
-        if (json.is_discarded()) errors.Add("", "is not valid JSON");
-    }
+    if (!engine::ReadTextFile(path, text, why)) errors.Add("", why.starts_with("is ") ? why : "cannot be opened: " + why);
+    else if (!engine::ParseJsonText(text, json, why)) errors.Add("", why);
     LevelLayout layout;
     if (errors.ok()) layout.FromJson(json, errors);
-    if (!errors.ok()) {
-        Common::CLogger::LogError(errors.Join());
-        return std::nullopt;
-    }
+    if (!errors.ok()) return std::nullopt;
     return layout;
 }

@@ -54,6 +54,8 @@ struct LevelLayout {
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors);
     // The layout in `path`; nothing, with every problem logged by file and field, when it cannot be used.
     static std::optional<LevelLayout> LoadFile(const std::string& path);
+    // The same, with what is wrong in `errors` instead of the log.
+    static std::optional<LevelLayout> LoadFile(const std::string& path, engine::DataErrors& errors);
     // Where level `index`'s file lives below the content folder.
     static std::string ContentKey(std::int32_t index) {
         return "levels/Level_" + std::to_string(index) + ".json";

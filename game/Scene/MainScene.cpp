@@ -18,6 +18,7 @@
 #include "EffectTrigger/EffectTriggerManager.h"
 #include "LevelManager.h"
 #include "MyCommon/Audio/AudioManager.h"
+#include "MyCommon/DataPersistence/SaveProblemTip.h"
 #include "MyCommon/Input/GlobalTouchTrigger.h"
 #include "MyCommon/Localization/LanguageManager.h"
 #include "PlayerDataManager.h"
@@ -328,6 +329,8 @@ void MainScene::Build() {
         else Debug::LogError("main scene: no tip service for \"" + message + "\"");
     };
     loop->ShowTip = showTip;
+    auto* saveTip = manager("SaveProblemTip")->AddComponent<Common::SaveProblemTip>();
+    saveTip->ShowTip = [showTip](const std::string& message) { showTip(message, nullptr, false); };
     dustbin->ShowTip = showTip;
     // The platform signs in at wake-up; every rewarded video goes through its advert component, which
     // runs the reward on the main thread once the video was watched to the end.

@@ -63,17 +63,15 @@ void IntervalReward::FromJson(const nlohmann::json& json, engine::DataErrors& er
         period = Period::CalendarDay;
     else
         errors.Add("period", "expected \"interval\" or \"calendarDay\", not '" + periodName + "'");
+    // At most a year between rewards, a million per interval or in all (0: no limit).
     int interval = intervalSeconds;
-    if (engine::data::Read(json, "intervalSeconds", interval, errors, Need::Optional) && interval <= 0)
-        errors.Add("intervalSeconds", "must be above 0");
+    engine::data::ReadInRange(json, "intervalSeconds", interval, 1, 365 * 24 * 3600, errors, Need::Optional);
     intervalSeconds = interval;
     int per = rewardPerInterval;
-    if (engine::data::Read(json, "rewardPerInterval", per, errors, Need::Optional) && per <= 0)
-        errors.Add("rewardPerInterval", "must be above 0");
+    engine::data::ReadInRange(json, "rewardPerInterval", per, 1, 1000000, errors, Need::Optional);
     rewardPerInterval = per;
     int limit = maxClaims;
-    if (engine::data::Read(json, "maxClaims", limit, errors, Need::Optional) && limit < 0)
-        errors.Add("maxClaims", "must be 0 (no limit) or more");
+    engine::data::ReadInRange(json, "maxClaims", limit, 0, 1000000, errors, Need::Optional);
     maxClaims = limit;
 }
 
@@ -146,6 +144,23 @@ void IntervalReward::Claim(const std::function<void(const ClaimResult&)>& callba
     if (ownsClaim) claiming_ = false;
 }
 
+// A saved time ahead of the clock by more than a few minutes was taken from a clock that ran ahead (set
+// forward, then back): waiting for the real clock to pass it would withhold every reward, silently, for
+// as long as the clock ran ahead. The reward starts counting again from now and grants nothing for the
+// jump; a smaller lag is the clock's ordinary adjustment and just waits.
+ClaimStatus IntervalReward::ClockWentBack(std::int64_t now, bool fault, std::int64_t newAnchor) {
+    if (!fault) return ClaimStatus::TimeNotValidated;
+    engine::Debug::LogError("IntervalReward " + key + ": the saved time " + std::to_string(anchor_) +
+                            " is ahead of the clock (" + std::to_string(period == Period::Interval ? now : LocalDay(now)) +
+                            "); taken as a clock fault, counting again from now with nothing granted for the jump");
+    if (!engine::Prefs::SetString(AnchorKey(), std::to_string(newAnchor)) ||
+        !engine::Prefs::SetString(EarnedAtKey(), std::to_string(now)))
+        engine::Debug::LogError("IntervalReward " + key + ": the store refused the new anchor");
+    anchor_ = newAnchor;
+    if (!earned_.empty()) earned_.back().earnedAt = now;
+    return ClaimStatus::TimeNotValidated;
+}
+
 ClaimStatus IntervalReward::TryClaim(EarnedReward& earned) {
     if (!Load()) return ClaimStatus::RewardsNotLoaded;
     if (maxClaims > 0 && claims_ >= maxClaims) return ClaimStatus::AllRewardsEarned;
@@ -160,7 +175,7 @@ ClaimStatus IntervalReward::TryClaim(EarnedReward& earned) {
             newAnchor = now;
             accrued = rewardPerInterval;
         } else {
-            if (now < anchor_) return ClaimStatus::TimeNotValidated;
+            if (now < anchor_) return ClockWentBack(now, now + kClockSlackSeconds < anchor_, now);
             std::int64_t intervals = (now - anchor_) / intervalSeconds;
             if (intervals == 0) return ClaimStatus::NoRewardAvailable;
             newAnchor = anchor_ + intervals * intervalSeconds;
@@ -169,7 +184,7 @@ ClaimStatus IntervalReward::TryClaim(EarnedReward& earned) {
     } else {
         std::int64_t today = LocalDay(now);
         if (hasAnchor_) {
-            if (today < anchor_) return ClaimStatus::TimeNotValidated;
+            if (today < anchor_) return ClockWentBack(now, LocalDay(now + kClockSlackSeconds) < anchor_, today);
             if (today == anchor_) return ClaimStatus::NoRewardAvailable;
         }
         newAnchor = today;

@@ -366,11 +366,16 @@ TEST_F(PrefsFacade, LivesInTheDataFolderUnderTheKeySetting) {
 
     engine::Prefs::Close();
     engine::Settings::Set("prefs_key", "second key");
-    // Under other key material the entry's hidden name differs: nothing is found, nothing is lost.
+    // Under other key material the store is not this key's: it goes aside whole, and a fresh one starts.
     EXPECT_EQ(engine::Prefs::GetInt("BestRecord_DropCoinManager", -1), -1);
     engine::Prefs::Close();
-    engine::Settings::Set("prefs_key", "first key");
-    EXPECT_EQ(engine::Prefs::GetInt("BestRecord_DropCoinManager", -1), 480);
+    std::vector<fs::path> aside;
+    for (auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().starts_with("prefs.db.other-key-") &&
+            !e.path().string().ends_with("-wal") && !e.path().string().ends_with("-shm"))
+            aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(PrefsStore(aside[0].string(), "first key").GetInt("BestRecord_DropCoinManager", -1), 480);
 }
 
 TEST_F(PrefsFacade, ADataFolderChangeReopensTheStoreThere) {

@@ -30,6 +30,7 @@ std::map<std::string, int> RequiredKeys() {
         {"GiftCodeFail_SoltFull", 0},
         {"GiftCodeSucceed", 0},
         {"BestRecord", 1},
+        {"SaveFailed", 1},
         {"ValidTimes_P1", 1},
         {"AddMoneySO", 1},
         {"GuideTips_1_1", 0},

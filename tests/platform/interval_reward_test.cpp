@@ -121,7 +121,7 @@ TEST_F(IntervalRewardTest, UnusableTimeIsNotValidatedAndChangesNothing) {
         std::int64_t now;
     };
     const std::vector<Case> cases = {
-        {"clock set back", clock->now - 1000},
+        {"clock set back a little", clock->now - 100},
         {"unknown time", 0},
         {"negative time", -5},
     };
@@ -133,6 +133,34 @@ TEST_F(IntervalRewardTest, UnusableTimeIsNotValidatedAndChangesNothing) {
     clock->now = good + 300;
     EXPECT_EQ(Claim(*r).status, ClaimStatus::Complete);
     EXPECT_EQ(r->earnedRewards().back().rewardCount, 2);
+}
+
+TEST_F(IntervalRewardTest, AClockThatRanAheadIsLoggedAndCountingStartsAgainFromNow) {
+    for (auto period : {IntervalReward::Period::Interval, IntervalReward::Period::CalendarDay}) {
+        SCOPED_TRACE(period == IntervalReward::Period::Interval ? "interval" : "calendar day");
+        engine::Prefs::DeleteAll();
+        auto r = Make(period);
+        const std::int64_t real = clock->now;
+        ASSERT_EQ(Claim(*r).status, ClaimStatus::Complete);
+        // Ten years ahead: one claim, which the package cannot tell from a long absence.
+        clock->now = real + 10LL * 365 * 86400;
+        ASSERT_EQ(Claim(*r).status, ClaimStatus::Complete);
+        const std::int32_t countAfterJump = r->earnedRewards().back().rewardCount;
+        test::LogCapture log;
+        // Back to the real time: the saved time is years ahead. Nothing more is granted for the jump...
+        clock->now = real + 10;
+        EXPECT_EQ(Claim(*r).status, ClaimStatus::TimeNotValidated);
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "clock fault"));
+        EXPECT_EQ(r->earnedRewards().back().rewardCount, countAfterJump);
+        // ...and the rewards come again as time goes on, not ten years later.
+        clock->now += period == IntervalReward::Period::Interval ? 300 : 86400;
+        EXPECT_EQ(Claim(*r).status, ClaimStatus::Complete);
+        EXPECT_EQ(r->earnedRewards().back().rewardCount, countAfterJump + 1);
+        // The new start is saved: a restart keeps it.
+        auto again = Make(period);
+        clock->now += 1;
+        EXPECT_EQ(Claim(*again).status, ClaimStatus::NoRewardAvailable);
+    }
 }
 
 TEST_F(IntervalRewardTest, CalendarDayCompletesOncePerLocalDay) {

@@ -1,11 +1,13 @@
 #include "engine/app/Settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonText.h"
 #include "engine/log/Debug.h"
 
 namespace engine {
@@ -33,16 +35,42 @@ bool Lookup(std::string_view key, std::string& out) {
 }
 }  // namespace
 
-bool Settings::Load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return true;
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Debug::LogError("Settings file " + path + " is not a JSON object; defaults are used");
+const std::vector<std::string_view>& Settings::KnownNames() {
+    static const std::vector<std::string_view> names = {
+        "prefs_key", "locale", "log.upload_url", "net.time_url", "net.timeout_seconds",
+    };
+    return names;
+}
+
+bool Settings::Load(const std::string& path, std::string& error) {
+    std::string text, why;
+    if (!ReadTextFile(path, text, why)) {
+        error = "the settings file " + path + ": " + why;
         return false;
     }
+    nlohmann::json j;
+    if (!ParseJsonText(text, j, why, 8)) {
+        error = "the settings file " + path + " is " + why;
+        return false;
+    }
+    if (!j.is_object()) {
+        error = "the settings file " + path + " is not a JSON object";
+        return false;
+    }
+    std::map<std::string, std::string, std::less<>> read;
+    for (auto& [k, v] : j.items()) {
+        if (v.is_structured() || v.is_null()) {
+            error = "the settings file " + path + ": setting '" + k + "' must be a string, number or boolean";
+            return false;
+        }
+        read[k] = v.is_string() ? v.get<std::string>() : v.dump();
+    }
+    const auto& known = KnownNames();
+    for (auto& [k, v] : read)
+        if (std::find(known.begin(), known.end(), k) == known.end())
+            Debug::LogWarning("Settings: unknown setting '" + k + "' in " + path + " is ignored");
     std::lock_guard lock(m);
-    for (auto& [k, v] : j.items()) Values()[k] = v.is_string() ? v.get<std::string>() : v.dump();
+    for (auto& [k, v] : read) Values()[k] = std::move(v);
     return true;
 }
 

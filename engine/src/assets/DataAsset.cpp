@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/assets/DataFields.h"
+#include "engine/assets/JsonText.h"
 
 namespace engine {
 namespace {
@@ -53,16 +54,14 @@ std::unique_ptr<DataAsset> ParseDataAsset(const nlohmann::json& json, DataErrors
 }
 
 std::unique_ptr<DataAsset> LoadDataAssetFile(const std::string& path, DataErrors& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.Add("", "cannot open the file");
+    std::string text, why;
+    nlohmann::json json;
+    if (!ReadTextFile(path, text, why)) {
+        errors.Add("", why.starts_with("is ") ? why : "cannot open the file: " + why);
         return nullptr;
     }
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        errors.Add("", std::string("not valid JSON: ") + e.what());
+    if (!ParseJsonText(text, json, why)) {
+        errors.Add("", why);
         return nullptr;
     }
     auto asset = ParseDataAsset(json, errors);

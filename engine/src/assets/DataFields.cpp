@@ -6,6 +6,29 @@
 
 namespace engine::data {
 
+namespace {
+std::string Number(double v) {
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+    std::string s = std::to_string(v);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+}  // namespace
+
+bool CheckRange(DataErrors& errors, std::string_view field, double value, double lo, double hi) {
+    if (value >= lo && value <= hi) return true;
+    errors.Add(field, "value " + Number(value) + " is out of range [" + Number(lo) + ", " + Number(hi) + "]");
+    return false;
+}
+
+bool CheckLength(DataErrors& errors, std::string_view field, std::size_t length, std::size_t lo, std::size_t hi) {
+    if (length >= lo && length <= hi) return true;
+    errors.Add(field, "has " + std::to_string(length) + " entries; expected " +
+                          (lo == hi ? std::to_string(lo) : std::to_string(lo) + " to " + std::to_string(hi)));
+    return false;
+}
+
 bool Convert(const nlohmann::json& j, int& out, std::string& message) {
     if (!j.is_number()) {
         message = "expected a number";

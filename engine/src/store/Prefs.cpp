@@ -1,42 +1,90 @@
 #include "engine/store/Prefs.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <mutex>
 
 #include "engine/app/Application.h"
 #include "engine/app/Settings.h"
-#include "engine/store/PrefsStore.h"
+#include "engine/log/Debug.h"
+#include "engine/store/PrefsKeyFile.h"
 
 namespace engine {
 namespace {
 
-// Used when neither the settings file nor the environment names key material. Shipping builds set
-// their own in the settings file.
-constexpr std::string_view kDefaultKeyMaterial = "zorbel-local-prefs-key-1";
+struct Opened {
+    std::unique_ptr<PrefsStore> store;
+    std::string path;
+    // Why no store could be opened at all (no key material).
+    std::string failure;
+};
 
 std::mutex& Mutex() {
     static std::mutex m;
     return m;
 }
-std::unique_ptr<PrefsStore>& Slot() {
-    static std::unique_ptr<PrefsStore> s;
-    return s;
+// Never destroyed at exit: by then the crypto library may be gone. Prefs::Close() ends it in order.
+Opened& Slot() {
+    static Opened* s = new Opened;
+    return *s;
+}
+std::mutex& ListenerMutex() {
+    static std::mutex m;
+    return m;
+}
+std::function<void(const std::string&)>& Listener() {
+    static std::function<void(const std::string&)> l;
+    return l;
+}
+
+void Tell(const std::string& reason) {
+    std::function<void(const std::string&)> l;
+    {
+        std::lock_guard lock(ListenerMutex());
+        l = Listener();
+    }
+    if (l) l(reason);
 }
 
 // The store for the current data folder, opened (or reopened there) on demand. Caller holds Mutex().
-PrefsStore& Store() {
-    auto& s = Slot();
+Opened& Current() {
+    Opened& s = Slot();
     std::string path = Prefs::FilePath();
-    if (!s || s->path() != path)
-        s = std::make_unique<PrefsStore>(path, Settings::GetString(Prefs::kKeySetting, kDefaultKeyMaterial));
-    return *s;
+    if (s.path == path && (s.store || !s.failure.empty())) return s;
+    s = Opened{};
+    s.path = path;
+    std::string material;
+    if (Settings::Has(Prefs::kKeySetting)) {
+        material = Settings::GetString(Prefs::kKeySetting);
+    } else {
+        std::string folder = Application::persistentDataPath();
+        std::error_code ec;
+        if (!std::filesystem::exists(folder, ec) && std::filesystem::create_directories(folder, ec))
+            ::chmod(folder.c_str(), 0700);
+        std::string error;
+        auto key = PrefsKeyFile::LoadOrCreate(folder, error);
+        if (!key) {
+            s.failure = error;
+            Debug::LogError("Prefs: " + error);
+            Tell(error);
+            return s;
+        }
+        material = *key;
+    }
+    PrefsStore::Options options;
+    options.onProblem = Tell;
+    s.store = std::make_unique<PrefsStore>(path, material, std::move(options));
+    return s;
 }
 
-template <class F>
-auto WithStore(F&& f) {
+template <class F, class R>
+R WithStore(F&& f, R fallback) {
     std::lock_guard lock(Mutex());
-    return f(Store());
+    Opened& s = Current();
+    if (!s.store) return fallback;
+    return f(*s.store);
 }
 
 }  // namespace
@@ -47,35 +95,56 @@ std::string Prefs::FilePath() {
 
 void Prefs::Close() {
     std::lock_guard lock(Mutex());
-    Slot().reset();
+    Slot() = Opened{};
+}
+
+PrefsStore::Mode Prefs::Open() {
+    return WithStore([](PrefsStore& s) { return s.mode(); }, PrefsStore::Mode::Closed);
+}
+
+std::string Prefs::Problem() {
+    std::lock_guard lock(Mutex());
+    Opened& s = Current();
+    return s.store ? s.store->problem() : s.failure;
+}
+
+void Prefs::SetProblemListener(std::function<void(const std::string&)> listener) {
+    std::lock_guard lock(ListenerMutex());
+    Listener() = std::move(listener);
+}
+
+bool Prefs::Flush() {
+    std::lock_guard lock(Mutex());
+    Opened& s = Slot();
+    return !s.store || s.store->Flush();
 }
 
 bool Prefs::SetInt(std::string_view k, std::int32_t v) {
-    return WithStore([&](PrefsStore& s) { return s.SetInt(k, v); });
+    return WithStore([&](PrefsStore& s) { return s.SetInt(k, v); }, false);
 }
 bool Prefs::SetFloat(std::string_view k, float v) {
-    return WithStore([&](PrefsStore& s) { return s.SetFloat(k, v); });
+    return WithStore([&](PrefsStore& s) { return s.SetFloat(k, v); }, false);
 }
 bool Prefs::SetString(std::string_view k, std::string_view v) {
-    return WithStore([&](PrefsStore& s) { return s.SetString(k, v); });
+    return WithStore([&](PrefsStore& s) { return s.SetString(k, v); }, false);
 }
 std::int32_t Prefs::GetInt(std::string_view k, std::int32_t d) {
-    return WithStore([&](PrefsStore& s) { return s.GetInt(k, d); });
+    return WithStore([&](PrefsStore& s) { return s.GetInt(k, d); }, d);
 }
 float Prefs::GetFloat(std::string_view k, float d) {
-    return WithStore([&](PrefsStore& s) { return s.GetFloat(k, d); });
+    return WithStore([&](PrefsStore& s) { return s.GetFloat(k, d); }, d);
 }
 std::string Prefs::GetString(std::string_view k, std::string_view d) {
-    return WithStore([&](PrefsStore& s) { return s.GetString(k, d); });
+    return WithStore([&](PrefsStore& s) { return s.GetString(k, d); }, std::string(d));
 }
 bool Prefs::HasKey(std::string_view k) {
-    return WithStore([&](PrefsStore& s) { return s.HasKey(k); });
+    return WithStore([&](PrefsStore& s) { return s.HasKey(k); }, false);
 }
 void Prefs::DeleteKey(std::string_view k) {
-    WithStore([&](PrefsStore& s) { s.DeleteKey(k); });
+    WithStore([&](PrefsStore& s) { return (s.DeleteKey(k), true); }, false);
 }
 void Prefs::DeleteAll() {
-    WithStore([&](PrefsStore& s) { s.DeleteAll(); });
+    WithStore([&](PrefsStore& s) { return (s.DeleteAll(), true); }, false);
 }
 
 }  // namespace engine

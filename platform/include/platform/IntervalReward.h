@@ -89,6 +89,9 @@ class IntervalReward : public engine::DataAsset {
   private:
     bool Load();
     ClaimStatus TryClaim(EarnedReward& earned);
+    ClaimStatus ClockWentBack(std::int64_t now, bool fault, std::int64_t newAnchor);
+    // How far the clock may lag the saved time before it is taken as a clock fault.
+    static constexpr std::int64_t kClockSlackSeconds = 300;
     std::int64_t LocalDay(std::int64_t utcSeconds);
 
     std::shared_ptr<RewardClock> clock_;

@@ -44,6 +44,24 @@ bool Read(const nlohmann::json& obj, std::string_view field, T& out, DataErrors&
     return true;
 }
 
+// Bounds on what content gives: a number out of them is refused at load, naming field and value, so no
+// count, size or index from a file can exhaust memory or reach past a table. Each answers whether the
+// value was in range.
+bool CheckRange(DataErrors& errors, std::string_view field, double value, double lo, double hi);
+bool CheckLength(DataErrors& errors, std::string_view field, std::size_t length, std::size_t lo, std::size_t hi);
+
+// A number field within [lo, hi]; out of range it is reported and `out` keeps its value.
+template <class T>
+bool ReadInRange(const nlohmann::json& obj, std::string_view field, T& out, T lo, T hi, DataErrors& errors,
+                 Need need = Need::Required) {
+    T value = out;
+    if (!Read(obj, field, value, errors, need)) return false;
+    if (!CheckRange(errors, field, static_cast<double>(value), static_cast<double>(lo), static_cast<double>(hi)))
+        return false;
+    out = value;
+    return true;
+}
+
 // An array of values; every bad element is reported ("weights[2]"), and `out` is written only
 // when all are good.
 template <class T>

@@ -1,13 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "engine/store/PrefsStore.h"
 
 namespace engine {
 
 // The program's preferences: one PrefsStore in the data folder (Application::persistentDataPath(),
 // file "prefs.db"), opened on first use with the key material of the setting "prefs_key"
-// (environment ZORBEL_PREFS_KEY). A change of the data folder reopens the store there.
+// (environment ZORBEL_PREFS_KEY), else with the store's own key file beside it (PrefsKeyFile).
+// A change of the data folder reopens the store there.
 class Prefs {
   public:
     static constexpr std::string_view kFileName = "prefs.db";
@@ -23,9 +27,20 @@ class Prefs {
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
+    // Opens the store now (it opens on first use otherwise) and tells how: read-write, read-only
+    // (nothing will be saved) or closed (nothing can be read or saved); Problem() says why.
+    static PrefsStore::Mode Open();
+    static std::string Problem();
+    // Hears each problem of the store once (the reason), on the thread that met it, with the store
+    // locked: it must not call back into Prefs. Empty: none.
+    static void SetProblemListener(std::function<void(const std::string& reason)> listener);
+    // Tries again to commit changes that could not be committed yet; true when none waits.
+    static bool Flush();
+
     // The file the store lives in for the current data folder.
     static std::string FilePath();
-    // Closes the store; the next call opens it again (settings and folder read anew).
+    // Closes the store, committing what still waits; the next call opens it again (settings and
+    // folder read anew). The program calls it before it ends.
     static void Close();
 };
 

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,27 +10,45 @@ namespace engine {
 
 // An encrypted key-value store in one SQLite file. Keys are kept only as keyed hashes (HMAC-SHA256);
 // values are sealed with AES-256-GCM under a fresh nonce per write, the key hash and the value's type
-// bound as authenticated data. Every write is committed before the call returns.
+// bound as authenticated data. Every write is committed before the call returns, or kept in memory
+// (and read back from there) until a later write, Flush() or the store's end commits it, in order.
 //
-// Reading never fails loudly: a missing entry, an entry of another type than asked for, or an entry
-// that fails authentication (logged as an error) all give the caller's default. A file that cannot be
-// opened as this store is renamed aside, kept for inspection, and a fresh store is started.
+// Opening checks the file: one that is not this store, or was made under other key material, is
+// renamed aside, kept for inspection, and a fresh store is started. A damaged file (at open, or
+// "malformed" later) is renamed aside too, after every entry that can still be read was copied into
+// the fresh one. An error that is not the file's fault (a locked, unreadable or full store, a missing
+// journal, no file handles) never moves the file: the store is closed with the reason, or, in a folder
+// it may not write, opened read-only.
 //
+// Every problem is logged and handed to the problem listener once, until the store works again.
 // Safe to use from several threads: advert callbacks save values off the main thread.
 class PrefsStore {
   public:
     enum class Type : std::uint8_t { Int = 1, Float = 2, String = 3 };
+    enum class Mode : std::uint8_t { ReadWrite, ReadOnly, Closed };
+    using ProblemListener = std::function<void(const std::string& reason)>;
+
+    struct Options {
+        ProblemListener onProblem;
+        // How long a write waits for a lock another process holds before it is kept for later.
+        int busyWaitMs = 15;
+    };
 
     PrefsStore(std::string path, std::string_view keyMaterial);
+    PrefsStore(std::string path, std::string_view keyMaterial, Options options);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    // False when neither the file nor a fresh one could be opened (all reads then give defaults).
+    // True when reads come from the file (read-write or read-only).
     bool isOpen() const;
+    Mode mode() const;
+    // Why the store is read-only or closed, or why the last write could not commit; empty when well.
+    std::string problem() const;
     const std::string& path() const;
 
-    // Each returns whether the value was committed.
+    // Each returns whether the value was committed; one that was not is kept and read back. While
+    // changes wait, a new one joins them without trying: Flush() commits them all, in order.
     bool SetInt(std::string_view key, std::int32_t value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
@@ -41,6 +61,10 @@ class PrefsStore {
     bool HasKey(std::string_view key);
     void DeleteKey(std::string_view key);
     void DeleteAll();
+
+    // Tries again to commit the changes kept in memory; true when none is left waiting.
+    bool Flush();
+    std::size_t pendingChanges() const;
 
   private:
     struct Impl;

@@ -1,0 +1,8 @@
+#pragma once
+
+// What the process sets up before it touches a file.
+namespace ProcessSetup {
+// Files and folders the game makes are its owner's alone (saves, logs, keys). A file-size limit
+// (ulimit -f) fails a write with an error the store and the logs handle, instead of killing the game.
+void Apply();
+}  // namespace ProcessSetup

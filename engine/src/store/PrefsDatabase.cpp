@@ -1,0 +1,423 @@
+#include "store/PrefsDatabase.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+
+#include "engine/log/Debug.h"
+#include "store/PrefsFiles.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace pc = prefs_crypto;
+namespace pf = prefs_files;
+using Mode = PrefsStore::Mode;
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs ("
+    " key_hash BLOB PRIMARY KEY NOT NULL,"
+    " type INTEGER NOT NULL,"
+    " nonce BLOB NOT NULL,"
+    " value BLOB NOT NULL,"
+    " tag BLOB NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS prefs_meta (name TEXT PRIMARY KEY NOT NULL, value BLOB NOT NULL)";
+constexpr const char* kColumns = "key_hash,type,nonce,value,tag";
+// What the key check hashes: it proves which key material made the file without revealing it.
+constexpr std::string_view kKeyCheckLabel = "zorbel prefs key check";
+
+bool IsDamage(int rc) { return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB; }
+
+pc::Bytes Blob(sqlite3_stmt* st, int col) {
+    const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(st, col));
+    int n = sqlite3_column_bytes(st, col);
+    return p && n > 0 ? pc::Bytes(p, p + n) : pc::Bytes();
+}
+
+// Binds a blob; SQLite needs a non-null pointer even for an empty value.
+int BindBlob(sqlite3_stmt* st, int idx, const pc::Bytes& b) {
+    static const std::uint8_t empty = 0;
+    return sqlite3_bind_blob(st, idx, b.empty() ? &empty : b.data(), static_cast<int>(b.size()),
+                             SQLITE_TRANSIENT);
+}
+
+pc::Bytes Aad(const pc::Bytes& keyHash, int type) {
+    pc::Bytes aad = keyHash;
+    aad.push_back(static_cast<std::uint8_t>(type));
+    return aad;
+}
+
+// A path as an SQLite URI: the characters that mean something there are escaped.
+std::string Uri(const std::string& path) {
+    std::string out = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            out += '%';
+            out += hex[static_cast<unsigned char>(c) >> 4];
+            out += hex[static_cast<unsigned char>(c) & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out + "?immutable=1";
+}
+
+}  // namespace
+
+PrefsDatabase::~PrefsDatabase() { Close(); }
+
+void PrefsDatabase::Close() {
+    for (sqlite3_stmt** s : {&put_, &get_, &del_, &delAll_}) {
+        sqlite3_finalize(*s);
+        *s = nullptr;
+    }
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+std::string PrefsDatabase::Error() const { return db_ ? sqlite3_errmsg(db_) : "out of memory"; }
+
+void PrefsDatabase::SetBusyWait(int ms) {
+    busyWaitMs_ = ms;
+    if (db_) sqlite3_busy_timeout(db_, ms);
+}
+
+int PrefsDatabase::Exec(const char* sql, std::string* firstValue) {
+    // Runs each statement of `sql` in turn.
+    for (const char* rest = sql; rest && *rest;) {
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db_, rest, -1, &st, &rest);
+        if (rc != SQLITE_OK) return rc;
+        if (!st) break;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            if (firstValue && firstValue->empty() && sqlite3_column_text(st, 0))
+                *firstValue = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) return rc;
+    }
+    return SQLITE_OK;
+}
+
+// A database of another program: a table named prefs with columns other than ours.
+bool PrefsDatabase::ForeignSchema() {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT group_concat(name) FROM pragma_table_info('prefs')", -1, &st, nullptr) !=
+        SQLITE_OK)
+        return false;
+    std::string columns;
+    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+        columns = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return !columns.empty() && columns != kColumns;
+}
+
+int PrefsDatabase::TryOpen(bool readOnly, bool immutable, std::string& why) {
+    Close();
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (immutable) flags |= SQLITE_OPEN_URI;
+    int rc = sqlite3_open_v2(immutable ? Uri(path_).c_str() : path_.c_str(), &db_, flags, nullptr);
+    if (rc == SQLITE_OK) sqlite3_extended_result_codes(db_, 0);
+    if (rc == SQLITE_OK) rc = sqlite3_busy_timeout(db_, busyWaitMs_);
+    // The first look into the file tells a database from anything else.
+    std::string ignored;
+    if (rc == SQLITE_OK) rc = Exec("SELECT count(*) FROM sqlite_schema", &ignored);
+    if (rc == SQLITE_OK && ForeignSchema()) {
+        why = "it is another program's database";
+        Close();
+        return SQLITE_NOTADB;
+    }
+    std::string mode;
+    if (rc == SQLITE_OK && !readOnly) rc = Exec("PRAGMA journal_mode=WAL", &mode);
+    // NORMAL with the write-ahead log: a commit is in the log before the call returns, so a saved
+    // value outlives a crash or a killed process; only a power cut may lose the last commits.
+    // FULL would sync every write (a third of a millisecond each) for that last case alone.
+    if (rc == SQLITE_OK && !readOnly) rc = Exec("PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK && !readOnly) rc = Exec(kSchema);
+    if (rc == SQLITE_OK && !readOnly)
+        rc = sqlite3_prepare_v2(db_,
+                                "INSERT INTO prefs(key_hash, type, nonce, value, tag) VALUES(?1, ?2, ?3, ?4, ?5) "
+                                "ON CONFLICT(key_hash) DO UPDATE SET type = excluded.type, "
+                                "nonce = excluded.nonce, value = excluded.value, tag = excluded.tag",
+                                -1, &put_, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_prepare_v2(db_, "SELECT type, nonce, value, tag FROM prefs WHERE key_hash = ?1", -1, &get_,
+                                nullptr);
+    if (rc == SQLITE_OK && !readOnly)
+        rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key_hash = ?1", -1, &del_, nullptr);
+    if (rc == SQLITE_OK && !readOnly) rc = sqlite3_prepare_v2(db_, "DELETE FROM prefs", -1, &delAll_, nullptr);
+    if (rc != SQLITE_OK) {
+        why = db_ ? Error() : sqlite3_errstr(rc);
+        Close();
+        return rc;
+    }
+    if (!readOnly && mode != "wal")
+        Debug::LogWarning("Prefs: " + path_ + " runs without a write-ahead log (" + mode + ")");
+    return SQLITE_OK;
+}
+
+bool PrefsDatabase::Damaged() {
+    std::string verdict;
+    int rc = Exec("PRAGMA quick_check", &verdict);
+    return IsDamage(rc) || (rc == SQLITE_OK && verdict != "ok");
+}
+
+// Every row that can still be read: the table walked from both ends, each walk stopping at the damage,
+// then the leaf pages read one by one for what the walks could not reach.
+std::vector<PrefsDatabase::Row> PrefsDatabase::ReadableRows() {
+    std::vector<Row> rows;
+    std::unordered_map<std::string, bool> seen;
+    for (const char* order : {"ASC", "DESC"}) {
+        std::string sql = std::string("SELECT ") + kColumns + " FROM prefs ORDER BY key_hash " + order;
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            Row r{Blob(st, 0), Blob(st, 2), Blob(st, 3), Blob(st, 4), sqlite3_column_int(st, 1)};
+            std::string id(r.keyHash.begin(), r.keyHash.end());
+            if (seen.emplace(id, true).second) rows.push_back(std::move(r));
+        }
+        sqlite3_finalize(st);
+    }
+    for (Row& r : prefs_salvage::ScanLeafPages(path_))
+        if (seen.emplace(std::string(r.keyHash.begin(), r.keyHash.end()), true).second) rows.push_back(std::move(r));
+    return rows;
+}
+
+bool PrefsDatabase::SealedByThisKey(const Row& r) {
+    return pc::Open(keys_.cipher, Aad(r.keyHash, r.type), pc::Sealed{r.nonce, r.value, r.tag}).has_value();
+}
+
+int PrefsDatabase::CheckKey(std::string& why) {
+    auto check = pc::KeyedHash(keys_.keyHash, kKeyCheckLabel);
+    if (!check) return -1;
+    pc::Bytes expected(check->begin(), check->end());
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM prefs_meta WHERE name = 'key_check'", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        std::optional<pc::Bytes> stored;
+        if (sqlite3_step(st) == SQLITE_ROW) stored = Blob(st, 0);
+        sqlite3_finalize(st);
+        if (stored) return *stored == expected ? 1 : 0;
+    }
+    // A file without the check (new, or older than it) is this key's when it is empty or any entry opens.
+    std::vector<Row> rows = ReadableRows();
+    bool ours = rows.empty();
+    for (std::size_t i = 0; i < rows.size() && i < 64 && !ours; ++i) ours = SealedByThisKey(rows[i]);
+    if (!ours) return 0;
+    if (mode_ == Mode::ReadOnly || !put_) return 1;
+    if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs_meta(name, value) VALUES('key_check', ?1)", -1, &st,
+                           nullptr) != SQLITE_OK)
+        return -1;
+    BindBlob(st, 1, expected);
+    int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) {
+        why = Error();
+        return -1;
+    }
+    return 1;
+}
+
+// Moves the file aside, opens a fresh store and puts the rows in it.
+bool PrefsDatabase::StartFresh(const std::string& movedWhy, const std::string& what, std::string& notice) {
+    std::vector<Row> rows = movedWhy == "broken" && db_ ? ReadableRows() : std::vector<Row>{};
+    Close();
+    std::string error;
+    fs::path aside = pf::MoveAside(path_, movedWhy, error);
+    if (aside.empty()) {
+        mode_ = Mode::Closed;
+        problem_ = path_ + " " + what + " and cannot be moved aside: " + error;
+        return false;
+    }
+    std::string why;
+    if (TryOpen(false, false, why) != SQLITE_OK) {
+        mode_ = Mode::Closed;
+        problem_ = "cannot start a fresh store at " + path_ + ": " + why;
+        return false;
+    }
+    mode_ = Mode::ReadWrite;
+    std::size_t kept = 0;
+    if (!rows.empty() && Exec("BEGIN") == SQLITE_OK) {
+        for (const Row& r : rows) {
+            sqlite3_reset(put_);
+            BindBlob(put_, 1, r.keyHash);
+            sqlite3_bind_int(put_, 2, r.type);
+            BindBlob(put_, 3, r.nonce);
+            BindBlob(put_, 4, r.value);
+            BindBlob(put_, 5, r.tag);
+            if (sqlite3_step(put_) == SQLITE_DONE) ++kept;
+            sqlite3_reset(put_);
+        }
+        if (Exec("COMMIT") != SQLITE_OK) {
+            Exec("ROLLBACK");
+            kept = 0;
+        }
+    }
+    CheckKey(why);
+    notice = path_ + " " + what + "; it was moved to " + aside.string() + " and a fresh store started";
+    if (movedWhy == "broken") notice += " with the " + std::to_string(kept) + " entries that could still be read";
+    return true;
+}
+
+void PrefsDatabase::Open(const std::string& path, const pc::Keys& keys, int busyWaitMs, std::string& notice) {
+    path_ = path;
+    keys_ = keys;
+    busyWaitMs_ = busyWaitMs;
+    mode_ = Mode::Closed;
+    std::string why;
+    const bool writable = pf::CanWrite(path_);
+    if (!pf::PrepareFile(path_, why)) {
+        if (fs::is_directory(fs::path(path_).parent_path()) && !writable) {
+            // A read-only folder with no save yet: play, keeping values in memory only.
+            mode_ = Mode::ReadOnly;
+            problem_ = "the data folder " + fs::path(path_).parent_path().string() +
+                       " cannot be written: nothing will be saved";
+        } else {
+            problem_ = why;
+        }
+        return;
+    }
+    int rc = TryOpen(false, false, why);
+    if (rc == SQLITE_OK) {
+        mode_ = Mode::ReadWrite;
+        if (Damaged()) {
+            StartFresh("broken", "is damaged", notice);
+            return;
+        }
+        int key = CheckKey(why);
+        if (key == 0) StartFresh("other-key", "was made with other key material", notice);
+        return;
+    }
+    if (IsDamage(rc)) {
+        StartFresh("broken", "cannot be read as a store (" + why + ")", notice);
+        return;
+    }
+    // Not the file's fault: never move it. In a folder this process may not write, play from it read-only.
+    if (!writable && pf::CanRead(path_)) {
+        std::string roWhy;
+        if (TryOpen(true, false, roWhy) == SQLITE_OK || TryOpen(true, true, roWhy) == SQLITE_OK) {
+            mode_ = Mode::ReadOnly;
+            problem_ = "the data folder " + fs::path(path_).parent_path().string() +
+                       " cannot be written: playing from the save, nothing will be saved";
+            if (CheckKey(roWhy) == 0) {
+                Close();
+                problem_ += " (the save was made with other key material and cannot be read)";
+            }
+            return;
+        }
+    }
+    problem_ = "cannot open " + path_ + ": " + why;
+}
+
+bool PrefsDatabase::Recover(std::string& why) {
+    if (mode_ != Mode::ReadWrite || ++recoveries_ > 3) return false;
+    std::string notice;
+    if (!StartFresh("broken", "turned out damaged (" + why + ")", notice)) {
+        why = problem_;
+        return false;
+    }
+    why = notice;
+    return true;
+}
+
+std::optional<pc::Key> PrefsDatabase::Hash(std::string_view key) {
+    std::string name(key);
+    if (auto it = hashes_.find(name); it != hashes_.end()) return it->second;
+    auto h = pc::KeyedHash(keys_.keyHash, key);
+    if (!h) return h;
+    if (hashes_.size() >= 4096) hashes_.clear();
+    hashes_.emplace(std::move(name), *h);
+    return h;
+}
+
+PrefsDatabase::Result PrefsDatabase::Finish(int rc, std::string& why) {
+    if (rc == SQLITE_DONE || rc == SQLITE_ROW) return Result::Done;
+    why = Error();
+    return IsDamage(rc) ? Result::Damaged : Result::Failed;
+}
+
+PrefsDatabase::Result PrefsDatabase::Put(std::string_view key, const Value& value, std::string& why) {
+    if (mode_ != Mode::ReadWrite || !put_) {
+        why = problem_;
+        return Result::Failed;
+    }
+    auto h = Hash(key);
+    if (!h) {
+        why = "cannot hash the name";
+        return Result::Failed;
+    }
+    pc::Bytes hb(h->begin(), h->end());
+    auto sealed = pc::Seal(keys_.cipher, Aad(hb, static_cast<int>(value.type)), value.plain);
+    if (!sealed) {
+        why = "cannot encrypt the value of " + std::string(key);
+        return Result::Failed;
+    }
+    sqlite3_reset(put_);
+    sqlite3_clear_bindings(put_);
+    BindBlob(put_, 1, hb);
+    sqlite3_bind_int(put_, 2, static_cast<int>(value.type));
+    BindBlob(put_, 3, sealed->nonce);
+    BindBlob(put_, 4, sealed->ciphertext);
+    BindBlob(put_, 5, sealed->tag);
+    int rc = sqlite3_step(put_);
+    Result r = Finish(rc, why);
+    sqlite3_reset(put_);
+    return r;
+}
+
+PrefsDatabase::Result PrefsDatabase::Delete(std::string_view key, std::string& why) {
+    if (mode_ != Mode::ReadWrite || !del_) {
+        why = problem_;
+        return Result::Failed;
+    }
+    auto h = Hash(key);
+    if (!h) return Result::Failed;
+    pc::Bytes hb(h->begin(), h->end());
+    sqlite3_reset(del_);
+    BindBlob(del_, 1, hb);
+    Result r = Finish(sqlite3_step(del_), why);
+    sqlite3_reset(del_);
+    return r;
+}
+
+PrefsDatabase::Result PrefsDatabase::DeleteAll(std::string& why) {
+    if (mode_ != Mode::ReadWrite || !delAll_) {
+        why = problem_;
+        return Result::Failed;
+    }
+    sqlite3_reset(delAll_);
+    Result r = Finish(sqlite3_step(delAll_), why);
+    sqlite3_reset(delAll_);
+    return r;
+}
+
+PrefsDatabase::Result PrefsDatabase::Get(std::string_view key, std::optional<Value>& out, std::string& why) {
+    out.reset();
+    if (!db_ || !get_) return Result::Done;
+    auto h = Hash(key);
+    if (!h) return Result::Done;
+    pc::Bytes hb(h->begin(), h->end());
+    sqlite3_reset(get_);
+    BindBlob(get_, 1, hb);
+    int rc = sqlite3_step(get_);
+    if (rc != SQLITE_ROW) {
+        Result r = Finish(rc, why);
+        sqlite3_reset(get_);
+        return r;
+    }
+    Row row{hb, Blob(get_, 1), Blob(get_, 2), Blob(get_, 3), sqlite3_column_int(get_, 0)};
+    sqlite3_reset(get_);
+    std::optional<pc::Bytes> plain;
+    if (row.type >= 1 && row.type <= 3)
+        plain = pc::Open(keys_.cipher, Aad(hb, row.type), pc::Sealed{row.nonce, row.value, row.tag});
+    if (!plain) {
+        Debug::LogError("Prefs: the saved value of " + std::string(key) +
+                        " failed authentication (tampered, or saved under another key) and is ignored");
+        return Result::Done;
+    }
+    out = Value{static_cast<PrefsStore::Type>(row.type), std::move(*plain)};
+    return Result::Done;
+}
+
+}  // namespace engine

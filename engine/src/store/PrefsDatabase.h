@@ -1,0 +1,80 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/store/PrefsStore.h"
+#include "store/PrefsCrypto.h"
+#include "store/PrefsSalvage.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+// The SQLite file under a PrefsStore: opening with its checks (schema, damage, key material), sealed
+// reads and writes, and the recovery of a damaged file into a fresh one. Not thread-safe: the store
+// holds its lock around every call.
+class PrefsDatabase {
+  public:
+    struct Value {
+        PrefsStore::Type type;
+        prefs_crypto::Bytes plain;
+    };
+    enum class Result { Done, Damaged, Failed };
+
+    PrefsDatabase() = default;
+    ~PrefsDatabase();
+    PrefsDatabase(const PrefsDatabase&) = delete;
+    PrefsDatabase& operator=(const PrefsDatabase&) = delete;
+
+    // `notice` tells what opening had to do (a file moved aside, entries recovered); empty otherwise.
+    void Open(const std::string& path, const prefs_crypto::Keys& keys, int busyWaitMs, std::string& notice);
+    PrefsStore::Mode mode() const { return mode_; }
+    const std::string& problem() const { return problem_; }
+    void SetBusyWait(int ms);
+
+    Result Put(std::string_view key, const Value& value, std::string& why);
+    Result Delete(std::string_view key, std::string& why);
+    Result DeleteAll(std::string& why);
+    // An entry that fails authentication is logged and reads as absent.
+    Result Get(std::string_view key, std::optional<Value>& out, std::string& why);
+
+    // Copies every readable entry of the damaged file into a fresh one and moves the damaged file
+    // aside; false (and closed) when no fresh store could be made.
+    bool Recover(std::string& why);
+
+  private:
+    using Row = prefs_salvage::Row;
+    int TryOpen(bool readOnly, bool immutable, std::string& why);
+    int Exec(const char* sql, std::string* firstValue = nullptr);
+    bool ForeignSchema();
+    bool Damaged();
+    std::vector<Row> ReadableRows();
+    bool SealedByThisKey(const Row& row);
+    // 1: the key check matches, 0: it does not, -1: it could not be read or written.
+    int CheckKey(std::string& why);
+    bool StartFresh(const std::string& movedWhy, const std::string& what, std::string& notice);
+    Result Finish(int rc, std::string& why);
+    std::optional<prefs_crypto::Key> Hash(std::string_view key);
+    void Close();
+    std::string Error() const;
+
+    std::string path_;
+    prefs_crypto::Keys keys_{};
+    int busyWaitMs_ = 15;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* put_ = nullptr;
+    sqlite3_stmt* get_ = nullptr;
+    sqlite3_stmt* del_ = nullptr;
+    sqlite3_stmt* delAll_ = nullptr;
+    PrefsStore::Mode mode_ = PrefsStore::Mode::Closed;
+    std::string problem_;
+    int recoveries_ = 0;
+    // The keyed hash of a name never changes; the game reads the same few dozen names over and over.
+    std::unordered_map<std::string, prefs_crypto::Key> hashes_;
+};
+
+}  // namespace engine
