@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DamageNumberManager.h"
 #include "DropCoin/DropCoin.h"
 #include "EffectTrigger/EffectTriggerManager.h"
 #include "MyCommon/Helper/SaturatingMath.h"
@@ -141,6 +142,8 @@ void EffectTrigger::EarnEffect(DropCoin& coin) {
 
 void EffectTrigger::ShowEarnNumber() {
     if (showEarnNumber) showEarnNumber(transform()->position(), showEarn);
+    else if (DamageNumberManager* numbers = DamageNumberManager::Instance())
+        numbers->ShowEarnNumber(transform()->position(), showEarn);
     showEarn = 0;
 }
 

@@ -9,6 +9,7 @@
 #include "ChestManager.h"
 #include "AwardTrigger/AwardTriggerManager.h"
 #include "Currency/GoldCoinManager.h"
+#include "DamageNumberManager.h"
 #include "DropCoin/DropCoin.h"
 #include "DropCoin/DropCoinManager.h"
 #include "ETManualManager.h"
@@ -34,10 +35,12 @@
 #include "UI/Shop_UIWindow.h"
 #include "UI/Upgrade_UIWindow.h"
 #include "UI/UIWindowBuilder.h"
+#include "VFXManager.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -50,8 +53,7 @@ using namespace SceneLook;
 
 namespace {
 
-// The coin the level layouts are drawn for.
-constexpr float kCoinRadius = 0.25f;
+constexpr float kCoinRadius = MainScene::kCoinRadius;
 
 // Every level file in the content folder, Level_0 first, up to the first one missing.
 std::vector<LevelLayout> LoadLevels() {
@@ -189,6 +191,24 @@ void BuildAudio(GameObject* go) {
     audio->clickSource = source("SFX");
 }
 
+// The floating numbers and the pooled board effects, from their content templates; each pool keeps
+// its objects under a child of the effects' manager.
+void BuildBoardEffects(GameObject* numbersGo, GameObject* vfxGo) {
+    const std::string root = AssetDatabase::Current().contentRoot() + "/";
+    numbersGo->AddComponent<DamageNumberManager>()->LoadTemplates(root + DamageNumberManager::contentKey);
+    auto* vfx = vfxGo->AddComponent<VFXManager>();
+    vfx->LoadTemplates(root + VFXManager::contentKey);
+    auto pool = [vfxGo](const char* name) {
+        GameObject* child = GameObject::Create(name);
+        child->transform()->SetParent(vfxGo->transform(), false);
+        return child->transform();
+    };
+    vfx->HurtPoolTrans = pool("HurtPool");
+    vfx->HealingPoolTrans = pool("HealingPool");
+    vfx->MagicPoolTrans = pool("MagicPool");
+    vfx->ArrowPoolTrans = pool("ArrowPool");
+}
+
 }  // namespace
 
 void MainScene::Register() {
@@ -207,6 +227,7 @@ Button* MainScene::ResultButton() {
 void MainScene::Build() {
     World& world = World::Current();
     world.BeginLoad();
+    Physics2D::system().SetContinuousCollision(kContinuousCollision);
 
     std::vector<LevelLayout> layouts = LoadLevels();
     // The camera, spawn point and dustbin are the first level's: the levels share the view.
@@ -286,6 +307,7 @@ void MainScene::Build() {
         if (Text* t = moneyLabel.get()) t->text = text;
     };
     BuildAudio(manager("Common.AudioManager"));
+    BuildBoardEffects(manager("DamageNumberManager"), manager("VFXManager"));
 
     // Windows draw over the main interface.
     auto* windows = GameObject::Create("WindowCanvas");

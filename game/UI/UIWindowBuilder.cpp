@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "MyCommon/Helper/TransformHelper.h"
 #include "MyCommon/Localization/LanguageManager.h"
 #include "TipsManager.h"
 #include "UI/PlayResult_UIWindow.h"
@@ -130,7 +131,8 @@ TipWindow* BuildTipWindow(Transform* parent) {
     engine::Button* read = MakeButton("Read_Button", panel, {0, -220}, {360, 120}, Text("UI_Read"));
     engine::Button* yes = MakeButton("Yes_Button", panel, {-200, -220}, {340, 120}, "");
     engine::Button* no = MakeButton("No_Button", panel, {200, -220}, {340, 120}, Text("UI_No"));
-    engine::Text* yesText = yes->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+    engine::Text* yesText =
+        Common::TransformHelper::FindComponent<engine::Text>(yes->transform(), "Text", false);
     yesText->text = Text("UI_Yes");
 
     // The advert mark covers the yes button: the advert colour and a play mark in place of the caption.
