@@ -36,7 +36,9 @@ void BuyETReturn_UIWindow::OnDestroy() {
 }
 
 void BuyETReturn_UIWindow::Open(EffectTrigger* effect) {
-    ShowOnTop("OpenBuyETReturn_UIWindow");
+    // Opened by the chest window and by its own upgrade, without a console line of its own.
+    SetVisible(true);
+    transform()->SetAsLastSibling();
     rewardET = effect;
     if (!effect) return;
     effect->SetUIIcon(RewardShow_Image.get());

@@ -33,8 +33,7 @@ void EffectTriggerInfo_UIWindow::Start() { ClearEffectTriggerInfo(); }
 
 void EffectTriggerInfo_UIWindow::OpenEffectInfo_UIWindow(EffectTrigger* effect) {
     if (!effect) return;
-    engine::Debug::Log("OpenEffectInfo：" + effect->Name);
-    ShowOnTop("OpenEffectInfo_UIWindow");
+    ShowOnTop("OpenEffectInfo：" + effect->Name);
     ShowTopUI(effect);
     ShowSOIntroduces(effect);
 }
