@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "GameGlobalManager.h"
+#include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
+#include "engine/app/Application.h"
 #include "engine/log/Debug.h"
+#include "engine/store/Prefs.h"
 #include "engine/render/Texture.h"
 #include "support/RenderHelpers.h"
 #include "support/ScratchFolder.h"
@@ -68,6 +72,15 @@ std::vector<Line> Parse(const std::string& out) {
 class SceneEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override { engine::Debug::SetConsoleEcho(false); }
+    // A data folder whose player has completed the tutorial, so its overlay does not cover the board.
+    std::string ReturningPlayer(const std::string& name) {
+        const std::string data = dir.file(name);
+        engine::Prefs::Close();
+        engine::Application::SetPersistentDataPath(data);
+        Common::PlayerPrefsExtend::SaveInt(GameGlobalManager::saveKey_Guide_1, 1);
+        engine::Prefs::Close();
+        return data;
+    }
     test::ScratchFolder dir;
 };
 
@@ -132,7 +145,7 @@ int CountNear(const engine::Texture& t, engine::Color32 c, int x0, int y0, int x
 
 TEST_F(SceneEndToEnd, AScreenshotDuringAPlayShowsBoardCoinTriggersAndLabels) {
     const std::string shotFile = dir.file("play.png");
-    RunResult run = RunZorbel({"--headless", "--autoplay", "1", "--seed", "2", "--data-dir", dir.file("data"), "--screenshot",
+    RunResult run = RunZorbel({"--headless", "--autoplay", "1", "--seed", "2", "--data-dir", ReturningPlayer("data"), "--screenshot",
                          shotFile, "--frames", "150"},
                         dir.file("out.txt"));
     ASSERT_EQ(run.status, 0);
@@ -165,7 +178,7 @@ TEST_F(SceneEndToEnd, AScreenshotDuringAPlayShowsBoardCoinTriggersAndLabels) {
 
 TEST_F(SceneEndToEnd, BetweenPlaysTheInterfaceShowsMoneyTargetAndTheDropButton) {
     const std::string shotFile = dir.file("idle.png");
-    RunResult run = RunZorbel({"--headless", "--data-dir", dir.file("data"), "--screenshot", shotFile, "--frames", "5"},
+    RunResult run = RunZorbel({"--headless", "--data-dir", ReturningPlayer("data"), "--screenshot", shotFile, "--frames", "5"},
                         dir.file("out.txt"));
     ASSERT_EQ(run.status, 0);
     auto shot = engine::Texture::LoadPNG(shotFile);
