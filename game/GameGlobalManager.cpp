@@ -1,5 +1,6 @@
 #include "GameGlobalManager.h"
 
+#include "ChestManager.h"
 #include "Currency/GoldCoinManager.h"
 #include "DropCoin/DropCoinManager.h"
 #include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
@@ -19,5 +20,7 @@ void GameGlobalManager::Init() {
 void GameGlobalManager::CompleteGuide_1() {
     Common::PlayerPrefsExtend::SaveInt(saveKey_Guide_1, 1);
     if (GoldCoinManager* money = GoldCoinManager::Instance.get()) money->Add(kRewardMoney);
+    if (ChestManager* chests = ChestManager::Instance())
+        chests->currentChestNumber(chests->currentChestNumber() + kRewardChests);
     if (DropCoinManager* coins = DropCoinManager::Instance()) coins->AddDropCoin(kRewardDropCoins);
 }

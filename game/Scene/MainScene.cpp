@@ -7,6 +7,7 @@
 #include <string>
 
 #include "AwardTrigger/AwardTrigger.h"
+#include "ChestManager.h"
 #include "AwardTrigger/AwardTriggerManager.h"
 #include "Currency/GoldCoinManager.h"
 #include "DropCoin/DropCoin.h"
@@ -27,6 +28,7 @@
 #include "Scene/LevelLayout.h"
 #include "Scene/SceneLook.h"
 #include "Scene/SpawnSwing.h"
+#include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
 #include "UI/GuideUI/GuideUIBuilder.h"
 #include "UI/PlayResult_UIWindow.h"
@@ -267,6 +269,7 @@ void MainScene::Build() {
 
     auto* manual = manager("ETManualManager")->AddComponent<ETManualManager>();
     manual->EffectTriggerList = catalogue;
+    manager("ChestManager")->AddComponent<ChestManager>();
 
     auto* money = manager("GoldCoinManager")->AddComponent<GoldCoinManager>();
     Ref<Text> moneyLabel = ui.money;
@@ -297,9 +300,10 @@ void MainScene::Build() {
     };
     loop->ShowTip = showTip;
     dustbin->ShowTip = showTip;
-    // The rewarded video is not there yet: a yes to the empty-stock question plays nothing.
-    loop->PlayRewardVideoAd = [](std::function<void()>) {
-        Debug::Log("main scene: no rewarded video service; the reward is not granted");
+    // The platform signs in at wake-up; every rewarded video goes through its advert component.
+    manager("TaptapInit")->AddComponent<TaptapInit>();
+    loop->PlayRewardVideoAd = [](std::function<void()> reward) {
+        if (TaptapInit* taptap = TaptapInit::Instance()) taptap->PlayRewardVideoAd(std::move(reward));
     };
 
     world.EndLoad();

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "support/LogCapture.h"
+#include "support/PumpUntil.h"
 
 using namespace engine;
 
@@ -82,15 +83,16 @@ TEST_F(AudioDevice, TheMixerPlaysStopsAndPausesOnARealDevice) {
 TEST_F(AudioDevice, AOneShotEndsWhenTheDeviceHasPlayedIt) {
     AudioSystem& audio = rt.Get<AudioSystem>();
     ASSERT_TRUE(audio.OpenDevice("dummy"));
-    // A clip too short to outlast a frame: once the device is done, the source reads stopped.
+    // A clip of 1 ms: once SDL's audio thread has played it, the source reads stopped. That thread runs
+    // when the system lets it, so the wait is on the wall clock, not on a count of frames.
     auto clip = AudioClip::Create("tick", std::vector<float>(8, 0.f), 1, 8000);
     auto* s = GameObject::Create("speaker")->AddComponent<AudioSource>();
     s->playOnAwake = false;
     s->SetClip(clip);
     s->Play();
     EXPECT_TRUE(s->isPlaying());
-    for (int i = 0; i < 10000 && s->isPlaying(); ++i) rt.RunFrames(1);
-    EXPECT_FALSE(s->isPlaying());
+    EXPECT_TRUE(test::PumpUntil(rt, [&] { return !s->isPlaying(); }));
+    EXPECT_EQ(audio.voiceCount(), 0u);
 }
 
 }  // namespace

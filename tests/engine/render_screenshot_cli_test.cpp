@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <vector>
@@ -8,23 +6,13 @@
 #include "engine/log/Debug.h"
 #include "engine/render/Texture.h"
 #include "support/RenderHelpers.h"
-
-extern char** environ;
+#include "support/RunProgram.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
 // Runs the real program with these arguments and answers its exit status (-1 when it did not exit).
-int RunZorbel(std::vector<std::string> args) {
-    args.insert(args.begin(), ZORBEL_EXE);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, ZORBEL_EXE, nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
+int RunZorbel(const std::vector<std::string>& args) { return test::RunZorbel(args).status; }
 
 TEST(RenderScreenshotCli, HeadlessRunWritesTheLastFrame) {
     engine::Debug::SetConsoleEcho(false);
@@ -49,7 +37,9 @@ TEST(RenderScreenshotCli, HeadlessRunWritesTheLastFrame) {
 TEST(RenderScreenshotCli, AnUnwritableScreenshotFailsTheRun) {
     engine::Debug::SetConsoleEcho(false);
     test::ScratchFolder dir;
-    EXPECT_EQ(RunZorbel({"--headless", "--data-dir", dir.file("data"), "--screenshot", dir.file("missing/folder/out.png")}), 1);
+    EXPECT_EQ(RunZorbel({"--headless", "--data-dir", dir.file("data"), "--screenshot",
+                         dir.file("missing/folder/out.png")}),
+              1);
     EXPECT_EQ(RunZorbel({"--headless", "--screenshot"}), 2);
 }
 

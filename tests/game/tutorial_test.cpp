@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ChestManager.h"
 #include "Currency/GoldCoinManager.h"
 #include "DropCoin/DropCoinManager.h"
 #include "EffectTrigger/EffectTrigger.h"
@@ -148,18 +149,21 @@ TEST_F(TutorialTest, AFreshStartWalksThroughEveryStepOverTheRealControlsAndPaysO
     coins->AddDropCoin(capacity - 3 - coins->currentDropCoinAmount());
     ASSERT_EQ(coins->currentDropCoinAmount(), capacity - 3);
     const std::int32_t money = GoldCoinManager::Instance->GetValue();
+    const std::int32_t chests = ChestManager::Instance()->currentChestNumber();
     PressNext();
     rt->RunFrames(1);
     EXPECT_EQ(Guide(), nullptr) << "the overlay is gone";
     EXPECT_EQ(PlayerPrefsExtend::GetInt(GameGlobalManager::saveKey_Guide_1, 0), 1);
     EXPECT_EQ(GoldCoinManager::Instance->GetValue(), money + 1000);
     EXPECT_EQ(coins->currentDropCoinAmount(), capacity);
+    EXPECT_EQ(ChestManager::Instance()->currentChestNumber(), chests + 10);
     // With the overlay gone the drop button takes presses again.
     EXPECT_EQ(TopHit(Centre(dropButton()->transform())), "Drop_Button");
 
     Start();
     EXPECT_EQ(Guide(), nullptr) << "a completed tutorial never shows again";
     EXPECT_EQ(GoldCoinManager::Instance->GetValue(), money + 1000) << "and pays nothing more";
+    EXPECT_EQ(ChestManager::Instance()->currentChestNumber(), chests + 10);
 }
 
 TEST_F(TutorialTest, ARestartInTheMiddleStartsAgainFromTheFirstStep) {

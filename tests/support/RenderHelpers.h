@@ -1,7 +1,8 @@
 #pragma once
-#include "support/ScratchFolder.h"
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "support/ScratchFolder.h"
 
 namespace test {
 
@@ -31,6 +33,25 @@ engine::RectInt BoundingBox(const engine::Texture& t, F&& keep) {
             }
     if (x1 < 0) return {};
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// A pixel by screen position, y counted down from the top as on the screen (the texture counts up).
+inline engine::Color32 At(const engine::Texture& t, int x, int y) {
+    return t.GetPixel(x, t.height() - 1 - y);
+}
+
+// Counts the pixels within `tolerance` of `c` inside a rectangle of the shot (screen positions).
+inline int CountNear(const engine::Texture& t, engine::Color32 c, int x0, int y0, int x1, int y1,
+                     int tolerance = 24) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            engine::Color32 p = At(t, x, y);
+            if (std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance &&
+                std::abs(p.b - c.b) <= tolerance)
+                ++n;
+        }
+    return n;
 }
 
 }  // namespace test

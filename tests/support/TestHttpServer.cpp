@@ -6,19 +6,32 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <stdexcept>
 
 namespace test {
 
 TestHttpServer::~TestHttpServer() {
     Release();
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
+    // A stop that comes before the accept loop has begun is lost, so it is asked again until the loop
+    // has returned.
+    if (thread_.joinable()) {
+        while (!listenEnded_) {
+            server_.stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        thread_.join();
+    }
 }
 
 void TestHttpServer::Start() {
+    // The socket listens from here on: a client that connects before the accept loop runs waits in the
+    // queue, so requests never race the server thread.
     port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (port_ <= 0) throw std::runtime_error("test HTTP server: cannot bind a port on 127.0.0.1");
+    thread_ = std::thread([this] {
+        server_.listen_after_bind();
+        listenEnded_ = true;
+    });
 }
 
 std::string TestHttpServer::Url(std::string_view path) const {
@@ -49,17 +62,6 @@ int UnusedPort() {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     ::close(fd);
     return ntohs(addr.sin_port);
-}
-
-bool PumpUntil(engine::Runtime& rt, const std::function<bool()>& done, double capSeconds) {
-    auto start = std::chrono::steady_clock::now();
-    while (!done()) {
-        if (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() > capSeconds)
-            return false;
-        rt.RunFrames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
 }
 
 }  // namespace test

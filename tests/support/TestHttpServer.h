@@ -1,6 +1,7 @@
 #pragma once
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <thread>
 
-#include "engine/app/Runtime.h"
+#include "support/PumpUntil.h"
 
 namespace test {
 
@@ -32,6 +33,7 @@ class TestHttpServer {
   private:
     httplib::Server server_;
     std::thread thread_;
+    std::atomic<bool> listenEnded_{false};
     int port_ = 0;
     std::mutex m_;
     std::condition_variable cv_;
@@ -40,9 +42,5 @@ class TestHttpServer {
 
 // A port on 127.0.0.1 where nothing listens.
 int UnusedPort();
-
-// Runs frames (with a short real pause between them, so the server can answer) until `done` holds or
-// a generous wall-clock cap passes; returns whether it holds.
-bool PumpUntil(engine::Runtime& rt, const std::function<bool()>& done, double capSeconds = 20);
 
 }  // namespace test

@@ -100,6 +100,17 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Open(const WindowOptions& o) {
         Debug::LogError(std::string("OpenWindow: SDL video failed to start: ") + SDL_GetError());
         return nullptr;
     }
+    // With no display SDL quietly picks a driver that draws nowhere; a window nobody can see is no window.
+    // Asked for by name (tests, a virtual display of one's own) such a driver is fine.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        Debug::LogError(std::string("OpenWindow: no display to show a window on (SDL found only its '") + driver +
+                        "' driver; is DISPLAY or WAYLAND_DISPLAY set?)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     Uint32 flags = SDL_WINDOW_SHOWN | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
     r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,

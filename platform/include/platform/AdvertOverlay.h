@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace platform {
+
+// The desktop's rewarded video: a full-window overlay above everything, counting down in real time.
+// Watched to the end, it reports completion once; its close button (there from the start) ends it and
+// reports whether it was watched to the end.
+class AdvertOverlay : public engine::Behaviour {
+    ZORBEL_COMPONENT(AdvertOverlay)
+  public:
+    static constexpr const char* kObjectName = "AdvertOverlay";
+
+    AdvertOverlay() = default;
+    AdvertOverlay(const AdvertOverlay& o) : engine::Behaviour(o), seconds(o.seconds) {}
+
+    // Builds the overlay into the current world and starts its countdown.
+    static AdvertOverlay* Open(float seconds, std::function<void()> onComplete,
+                               std::function<void(bool watchedToEnd)> onClose);
+
+    float seconds = 5;
+    engine::Ref<engine::Text> countdown_Text;
+    engine::Ref<engine::Button> close_Button;
+
+    float remaining() const { return _remaining; }
+    bool watched() const { return _watched; }
+    // The close button's press.
+    void Close();
+
+  protected:
+    void Update() override;
+
+  private:
+    void ShowRemaining();
+    float _remaining = 0;
+    bool _watched = false;
+    bool _closed = false;
+    std::function<void()> _onComplete;
+    std::function<void(bool)> _onClose;
+};
+
+}  // namespace platform

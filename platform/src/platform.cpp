@@ -1,2 +1,0 @@
-// The platform layer's services are added beside this file.
-namespace platform {}
