@@ -32,6 +32,9 @@ std::shared_ptr<engine::Sprite> RoundedSprite() {
     return engine::MakeShapeSprite(d, "UIRoundedPanel");
 }
 
+std::string Text(const char* key) { return Common::LanguageManager::GetStringByKey(key); }
+
+}  // namespace
 std::shared_ptr<engine::Sprite> PlaySprite() {
     engine::ShapeDesc d;
     d.kind = engine::ShapeKind::Polygon;
@@ -41,8 +44,6 @@ std::shared_ptr<engine::Sprite> PlaySprite() {
     d.height = 48;
     return engine::MakeShapeSprite(d, "UIAdvertMark");
 }
-
-std::string Text(const char* key) { return Common::LanguageManager::GetStringByKey(key); }
 
 RectTransform* Stretch(const std::string& name, Transform* parent) {
     return Node(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
@@ -71,7 +72,6 @@ RectTransform* Panel(RectTransform* root, Vector2 size, const std::string& title
     return panel;
 }
 
-}  // namespace
 
 RectTransform* Node(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
                     Vector2 pos, Vector2 size, Vector2 pivot) {
