@@ -31,6 +31,7 @@
 #include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
 #include "UI/GuideUI/GuideUIBuilder.h"
+#include "UI/MenuWindowBuilder.h"
 #include "UI/PlayResult_UIWindow.h"
 #include "UI/UIWindowBuilder.h"
 #include "engine/assets/AssetDatabase.h"
@@ -287,6 +288,10 @@ void MainScene::Build() {
     loop->OpenPlayResult_UIWindow += [resultRef](std::int32_t total, std::int32_t old) {
         if (PlayResult_UIWindow* w = resultRef.get()) w->OpenPlayResult_UIWindow(total, old);
     };
+    // The manual, the weekly leaderboard (which also submits every new best) and the settings.
+    MenuWindowBuilder::BuildBookWindow(windows->transform());
+    MenuWindowBuilder::BuildRankingWindow(windows->transform());
+    MenuWindowBuilder::BuildSetWindow(windows->transform());
     // The tutorial over the main interface, below the windows it lets the player open and the tips.
     GuideUIBuilder::GuideTargets targets = BoardGuideTargets(levelObjects.empty() ? nullptr : levelObjects.front());
     targets.dropButton = dynamic_cast<RectTransform*>(ui.drop->transform());
