@@ -1,5 +1,6 @@
 #include "Scene/MainScene.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "EffectTrigger/EffectTriggerDustbin.h"
 #include "EffectTrigger/EffectTriggerListSO.h"
 #include "EffectTrigger/EffectTriggerManager.h"
+#include "EffectTrigger/EffectTriggerSlot.h"
+#include "GameGlobalManager.h"
 #include "LevelManager.h"
 #include "MyCommon/Audio/AudioManager.h"
 #include "MyCommon/DataPersistence/SaveProblemTip.h"
@@ -29,6 +32,11 @@
 #include "Scene/SpawnSwing.h"
 #include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
+#include "UI/GuideUI/GuideUIBuilder.h"
+#include "UI/Book_UIWindow.h"
+#include "UI/MenuWindowBuilder.h"
+#include "UI/Ranking_UIWindow.h"
+#include "UI/Set_UIWindow.h"
 #include "UI/BuyETReturn_UIWindow.h"
 #include "UI/Chest_UIWindow.h"
 #include "UI/EconomyWindowBuilder.h"
@@ -105,6 +113,7 @@ struct MainInterface {
     Text* stock = nullptr;
     GameObject* targetGo = nullptr;
     Text* target = nullptr;
+    RectTransform* bottomBar = nullptr;
     Button* chest = nullptr;
     Text* chestCount = nullptr;
     Button* shop = nullptr;
@@ -154,6 +163,7 @@ MainInterface BuildMainInterface() {
 
     auto* bottom = Node("BottomBar", root, {0, 0}, {1, 0}, {0, 0}, {0, 280}, {0.5f, 0});
     Fill(bottom, kPanel);
+    ui.bottomBar = bottom;
     ui.drop = MakeButton("Drop_Button", bottom, {0.5f, 0.5f}, {0, 0}, {520, 200}, kButton);
     Transform* drop = ui.drop->transform();
     Label(Node("Drop_Caption", drop, {0, 0.5f}, {1, 1}, {0, 0}, {0, 0}), Common::LanguageManager::GetStringByKey("Drop"), 56, kText,
@@ -190,6 +200,28 @@ void BuildAudio(GameObject* go) {
     };
     audio->bgmSource = source("BGM");
     audio->clickSource = source("SFX");
+}
+
+// What the tutorial points at on the first level's board: the slot that receives the starter trigger,
+// and an area over all its slots (an empty object at their middle, moving with the level).
+GuideUIBuilder::GuideTargets BoardGuideTargets(GameObject* level) {
+    GuideUIBuilder::GuideTargets t;
+    if (!level) return t;
+    std::vector<EffectTriggerSlot*> slots = level->GetComponentsInChildren<EffectTriggerSlot>(true);
+    if (slots.empty()) return t;
+    Vector3 lo = slots.front()->transform()->position(), hi = lo;
+    for (EffectTriggerSlot* slot : slots) {
+        Vector3 p = slot->transform()->position();
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), 0};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), 0};
+        if (slot->saveKey == GuideUI_1::kStarterSlot) t.starterSlot = slot->transform();
+    }
+    GameObject* area = GameObject::Create("GuideSlotArea");
+    area->transform()->SetParent(level->transform(), false);
+    area->transform()->SetPosition({(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0});
+    t.slotArea = area->transform();
+    t.slotAreaSize = {hi.x - lo.x + t.starterSize.x, hi.y - lo.y + t.starterSize.y};
+    return t;
 }
 
 // The floating numbers and the pooled board effects, from their content templates; each pool keeps
@@ -293,6 +325,9 @@ void MainScene::Build() {
     for (std::size_t i = 0; i < layouts.size(); ++i)
         LevelBuilder::BuildLevelParts(layouts[i], *levelObjects[i], *awards, *labels)->ShowZones(false);
 
+    // After the levels: the tutorial's first step reads the board the level manager rebuilt.
+    auto* tutorial = manager("GameGlobalManager")->AddComponent<GameGlobalManager>();
+
     auto* manual = manager("ETManualManager")->AddComponent<ETManualManager>();
     manual->EffectTriggerList = catalogue;
     GameObject* chestsGo = manager("ChestManager");
@@ -322,6 +357,13 @@ void MainScene::Build() {
     loop->OpenPlayResult_UIWindow += [resultRef](std::int32_t total, std::int32_t old) {
         if (PlayResult_UIWindow* w = resultRef.get()) w->OpenPlayResult_UIWindow(total, old);
     };
+    // The tutorial over the main interface, first among the windows: a window it lets the player open
+    // draws over it, and the tips over both.
+    GuideUIBuilder::GuideTargets targets = BoardGuideTargets(levelObjects.empty() ? nullptr : levelObjects.front());
+    targets.dropButton = dynamic_cast<RectTransform*>(ui.drop->transform());
+    targets.bottomBar = ui.bottomBar;
+    tutorial->Guide_1 = GuideUIBuilder::BuildGuideUI_1(windowRoot, targets);
+    tutorial->Guide_1->transform()->SetAsFirstSibling();
     // Tips last under the canvas: they draw over every window. The tip service wakes after its dialogs.
     UIWindowBuilder::BuildTipsManager(windows->transform(), 3);
     auto showTip = [](const std::string& message, std::function<void(bool)> answer, bool isAD) {
@@ -348,7 +390,10 @@ void MainScene::Build() {
     chestWindow->open_Button = ui.chest;
     // The info window opens over the chest reward window (the rune's icon opens it there).
     EconomyWindowBuilder::BuildEffectTriggerInfoWindow(windowRoot);
-    // The manual, the leaderboard and the settings have no window yet: their buttons open nothing.
+    // The manual, the weekly leaderboard (which also submits every new best from the start) and the settings.
+    MenuWindowBuilder::BuildBookWindow(windowRoot)->open_Button = ui.book;
+    MenuWindowBuilder::BuildRankingWindow(windowRoot)->open_Button = ui.rank;
+    MenuWindowBuilder::BuildSetWindow(windowRoot)->open_Button = ui.settings;
 
     world.EndLoad();
 }

@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "GameGlobalManager.h"
+#include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
+#include "engine/app/Application.h"
 #include "engine/log/Debug.h"
+#include "engine/store/Prefs.h"
 #include "engine/render/Texture.h"
 #include "support/RenderHelpers.h"
 #include "support/RunProgram.h"
@@ -39,6 +43,15 @@ std::vector<Line> Parse(const std::string& out) {
 class SceneEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override { engine::Debug::SetConsoleEcho(false); }
+    // A data folder whose player has completed the tutorial, so its overlay does not cover the board.
+    std::string ReturningPlayer(const std::string& name) {
+        const std::string data = dir.file(name);
+        engine::Prefs::Close();
+        engine::Application::SetPersistentDataPath(data);
+        Common::PlayerPrefsExtend::SaveInt(GameGlobalManager::saveKey_Guide_1, 1);
+        engine::Prefs::Close();
+        return data;
+    }
     test::ScratchFolder dir;
 };
 
@@ -94,7 +107,7 @@ using test::CountNear;
 TEST_F(SceneEndToEnd, BetweenPlaysTheInterfaceShowsMoneyTargetAndTheDropButton) {
     const std::string shotFile = dir.file("idle.png");
     test::ProgramRun run = test::RunZorbel(
-        {"--headless", "--data-dir", dir.file("data"), "--screenshot", shotFile, "--frames", "5"});
+        {"--headless", "--data-dir", ReturningPlayer("data"), "--screenshot", shotFile, "--frames", "5"});
     ASSERT_EQ(run.status, 0);
     auto shot = engine::Texture::LoadPNG(shotFile);
     ASSERT_TRUE(shot);

@@ -8,7 +8,9 @@
 #include "DropCoin/DropCoinManager.h"
 #include "EffectTrigger/EffectTrigger.h"
 #include "EffectTrigger/EffectTriggerManager.h"
+#include "GameGlobalManager.h"
 #include "LevelManager.h"
+#include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "Scene/MainScene.h"
 #include "engine/Engine.h"
@@ -55,6 +57,8 @@ TEST_P(SceneNoHang, EveryPlayEndsWithinAMinuteOfGameTime) {
     engine::Random::InitState(soak.seed);
     // Only where the coins go matters here: frames are not drawn, as in the headless program.
     rt.Get<engine::RenderModule>().SetDrawFrames(false);
+    // A returning player: the tutorial's starter trigger would shift the random layouts below.
+    Common::PlayerPrefsExtend::SaveInt(GameGlobalManager::saveKey_Guide_1, 1);
     MainScene::Build();
     rt.RunFrames(2);
     DropCoinManager* loop = DropCoinManager::Instance();

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "GameGlobalManager.h"
+#include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "Scene/AutoPlayer.h"
 #include "Scene/MainScene.h"
@@ -34,6 +36,8 @@ class ScenePlayShot : public ::testing::Test {
     // Plays one coin by itself for `frames` frames and answers the frame then on screen.
     engine::Texture ShotAfter(int frames) {
         engine::Random::InitState(2);
+        // A returning player: the tutorial's overlay would cover the board.
+        Common::PlayerPrefsExtend::SaveInt(GameGlobalManager::saveKey_Guide_1, 1);
         MainScene::Build();
         engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
         rt.RunFrames(frames);

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Common {
+
+enum class GuideType { Rect = 0, Circle = 1 };
+
+}  // namespace Common

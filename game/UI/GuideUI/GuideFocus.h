@@ -1,0 +1,56 @@
+#pragma once
+#include "MyCommon/Guide/GuideController.h"
+#include "engine/Engine.h"
+#include "engine/ui/RectTransform.h"
+
+// One step of the tutorial: a full-screen mask whose hole lands on a real control each time the step
+// shows. The control is an interface rectangle, or an object of the board seen through the main camera
+// (a rectangle of worldSize around it, kept by a placeholder rectangle under the mask).
+class GuideFocus : public engine::Behaviour {
+    ZORBEL_COMPONENT(GuideFocus)
+  public:
+    GuideFocus() = default;
+    GuideFocus(const GuideFocus& o)
+        : engine::Behaviour(o),
+          target(o.target),
+          worldTarget(o.worldTarget),
+          worldSize(o.worldSize),
+          guideType(o.guideType),
+          scale(o.scale),
+          time(o.time) {}
+    void OnCloned(const engine::CloneMap& map) override {
+        map.Remap(target);
+        map.Remap(worldTarget);
+        map.Remap(placeholder);
+    }
+
+    engine::Ref<engine::RectTransform> target;
+    engine::Ref<engine::Transform> worldTarget;
+    engine::Vector2 worldSize{1, 1};
+    Common::GuideType guideType = Common::GuideType::Rect;
+    // The hole starts this many times larger and comes down onto the control over `time` seconds.
+    float scale = 2;
+    float time = 0.4f;
+
+    // Points the hole at the control now, the hole shrinking onto it.
+    void Focus();
+    // The rectangle the hole is cut around: the control, or the placeholder over the board object.
+    engine::RectTransform* focused() const;
+
+  protected:
+    // Each time the step shows the hole comes down onto the control anew; it follows the control when
+    // the window is resized or the control moves. Measured after the frame's layout, so a step shown
+    // while the scene is still being built points at where the control ends up.
+    void OnEnable() override { pending_ = true; }
+    void LateUpdate() override;
+
+  private:
+    engine::RectTransform* PlaceOverWorldTarget();
+    // The control's screen corners, or false when there is nothing to point at.
+    bool ScreenRect(engine::Vector2 out[2]);
+    void Point(bool animated);
+
+    bool pending_ = false;
+    engine::Vector2 lastRect_[2];
+    engine::Ref<engine::RectTransform> placeholder;
+};
