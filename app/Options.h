@@ -15,4 +15,6 @@ struct Options {
     std::string demo;
     long autoplay = -1;
     long coins = 1;
+    bool videos = false;
+    std::string redeem;
 };

@@ -92,6 +92,12 @@ int main(int argc, char** argv) {
         autoplayer = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
         autoplayer->plays = static_cast<std::int32_t>(opt.autoplay);
         autoplayer->coinsPerPlay = static_cast<std::int32_t>(opt.coins);
+        autoplayer->watchVideos = opt.videos;
+        autoplayer->giftCode = opt.redeem;
+        autoplayer->onNote = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
         autoplayer->onPlay = [](const AutoPlayer::PlayLine& line) {
             std::printf("%s\n", AutoPlayer::Format(line).c_str());
             std::fflush(stdout);

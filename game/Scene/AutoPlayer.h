@@ -7,7 +7,9 @@
 
 // Plays the main scene by itself: fills the empty slots with random unlocked triggers once, then plays
 // one play after another, pressing the drop button and, after each play, the result window's button,
-// as a player would. An empty stock is topped up through the play loop so a run never stalls.
+// as a player would. An empty stock is topped up through the play loop so a run never stalls, or, with
+// `watchVideos`, refilled by answering yes to the empty-stock question and watching the rewarded video
+// to its end. With `giftCode` it first redeems that code, as the settings window does once signed in.
 class AutoPlayer : public engine::Behaviour {
     ZORBEL_COMPONENT(AutoPlayer)
   public:
@@ -21,13 +23,23 @@ class AutoPlayer : public engine::Behaviour {
 
     AutoPlayer() = default;
     AutoPlayer(const AutoPlayer& o)
-        : engine::Behaviour(o), plays(o.plays), coinsPerPlay(o.coinsPerPlay), dropGapFrames(o.dropGapFrames) {}
+        : engine::Behaviour(o),
+          plays(o.plays),
+          coinsPerPlay(o.coinsPerPlay),
+          dropGapFrames(o.dropGapFrames),
+          watchVideos(o.watchVideos),
+          giftCode(o.giftCode) {}
 
     std::int32_t plays = 1;
     std::int32_t coinsPerPlay = 1;
     std::int32_t dropGapFrames = 20;  // frames between two drops of one play
+    bool watchVideos = false;
+    std::string giftCode;
     // Hears every finished play.
     std::function<void(const PlayLine&)> onPlay;
+    // Hears what a video or a gift code brought, one line each:
+    // "video stock A -> B" and "gift code CODE: money M stock S chests C tip TEXT" (TEXT "-" for none).
+    std::function<void(const std::string&)> onNote;
 
     bool done() const { return _played >= plays; }
     std::int32_t played() const { return _played; }
@@ -40,8 +52,12 @@ class AutoPlayer : public engine::Behaviour {
     void OnDestroy() override;
 
   private:
-    enum class Phase { Idle, Dropping, Playing, Result };
+    enum class Phase { Redeeming, Idle, Dropping, Video, Playing, Result };
     void FillBoard();
+    void Redeem();
+    // True while the empty-stock question and its video are being answered.
+    bool WatchVideo();
+    void Note(const std::string& line) const;
 
     Phase _phase = Phase::Idle;
     std::int32_t _played = 0;
@@ -50,4 +66,8 @@ class AutoPlayer : public engine::Behaviour {
     std::int32_t _lastTotal = 0;
     bool _resultOpened = false;
     std::uint64_t _resultListener = 0;
+    std::int32_t _videoFrames = 0;
+    std::int32_t _stockBeforeVideo = 0;
+    bool _redeemStarted = false;
+    engine::CoroutineHandle _redeeming;
 };
