@@ -1,6 +1,7 @@
 #include "DropCoin/DropCoin.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "Currency/GoldCoinManager.h"
@@ -10,6 +11,7 @@
 #include "engine/app/Application.h"
 #include "engine/log/Debug.h"
 #include "engine/random/Random.h"
+#include "engine/time/Time.h"
 
 void DropCoin::Awake() {
     Rigidbody = GetComponent<engine::Rigidbody2D>();
@@ -17,17 +19,28 @@ void DropCoin::Awake() {
     SetTotalIncome(data ? data->GetDropCoinEarn() : 0);
     chainET.clear();
     isDestroy = false;
+    _stalledSeconds = 0;
 }
 
 void DropCoin::FixedUpdate() {
     engine::Rigidbody2D* body = Rigidbody.get();
-    if (!body) return;
+    if (!body || isDestroy) return;
     engine::Vector2 v = body->velocity();
     if (std::sqrt(v.x * v.x + v.y * v.y) < velocityThreshold) {
         // A coin resting on a peg would hold the play open forever; nudge it off to a random side.
         float side = engine::Random::Range(0, 2) == 0 ? -Force : Force;
         body->AddForce(engine::Vector2{side, 1.0f});
         engine::Debug::LogWarning(gameObject()->name + "停滞，施加力");
+        _stalledSeconds += engine::Time::fixedDeltaTime();
+        if (_stalledSeconds >= maxStalledSeconds) {
+            engine::Vector3 at = transform()->position();
+            char where[64];
+            std::snprintf(where, sizeof where, " at (%.2f, %.2f)", at.x, at.y);
+            engine::Debug::LogWarning(
+                gameObject()->name + " stalled for " + std::to_string(static_cast<int>(maxStalledSeconds)) +
+                " s of game time in view" + where + ": ended paid as if it had left the view");
+            EndPaid(" 停滞过久");
+        }
     }
 }
 

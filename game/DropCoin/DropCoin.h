@@ -21,6 +21,9 @@ class DropCoin : public engine::Behaviour {
     DropCoinType type = DropCoinType::Coin;
     float velocityThreshold = 0.01f;  // below this speed the coin counts as stalled
     float Force = 2.0f;               // sideways strength of the push a stalled coin gets
+    // Game time of pushes after which a coin still in view is ended paid, as if it had left the view:
+    // whatever holds it (a pocket, a pile of coins, an effect), the play must end.
+    static constexpr float maxStalledSeconds = 10.0f;
 
     std::int32_t TotalIncome() const { return _totalIncome; }
     // Never stores less than 0: effects may take more than a coin holds.
@@ -43,5 +46,6 @@ class DropCoin : public engine::Behaviour {
   private:
     void EndPaid(const char* why);
     std::int32_t _totalIncome = 0;
+    float _stalledSeconds = 0;  // game time of the steps in which the stall guard pushed
     engine::Ref<engine::Rigidbody2D> Rigidbody;
 };

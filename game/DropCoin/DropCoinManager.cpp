@@ -129,8 +129,13 @@ void DropCoinManager::GetAllDropCoinReward() {
 
 void DropCoinManager::OnDrop() {
     if (_currentDropCoinAmount > 0) {
+        // A coin that cannot be made would start a play that never ends, and cost the player a coin.
+        if (!CreateDropCoin(coinPrefab.get())) {
+            Common::CLogger::LogError(
+                "OnDrop: the coin cannot be made; the drop is refused and the coin kept");
+            return;
+        }
         SetCurrentDropCoinAmount(_currentDropCoinAmount - 1);
-        CreateDropCoin(coinPrefab.get());
         TryGameStart();
         return;
     }

@@ -345,6 +345,62 @@ TEST_F(PlayLoopTest, StalledCoinIsPushedSidewaysTwiceAsHardAsUpwards) {
     EXPECT_TRUE(log.Contains(engine::LogType::Warning, name + "停滞，施加力"));
 }
 
+TEST_F(PlayLoopTest, ACoinHeldInViewIsEndedPaidAfterTenSecondsOfPushes) {
+    Build();
+    // Held fast where it is: every push leaves it standing, as in a pocket of pegs or a pile of coins.
+    coinTemplate->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+    coinTemplate->GetComponent<DropCoin>()->velocityThreshold = 0.01f;
+    rt.RunFrames(1);
+    manager->AddDropCoin(1);
+    money->SetValue(100);
+    manager->OnDrop();
+    ASSERT_EQ(LiveCoins().size(), 1u);
+    LiveCoins()[0]->SetTotalIncome(9);
+    const std::string ended = ": ended paid as if it had left the view";
+    auto endings = [&] {
+        int n = 0;
+        for (const auto& line : log.lines()) n += line.text.find(ended) != std::string::npos;
+        return n;
+    };
+    rt.AdvanceSeconds(9.8);
+    EXPECT_EQ(LiveCoins().size(), 1u);
+    EXPECT_TRUE(manager->isDropStart());
+    EXPECT_EQ(endings(), 0);
+    rt.AdvanceSeconds(0.4);
+    EXPECT_TRUE(LiveCoins().empty());
+    EXPECT_FALSE(manager->isDropStart());
+    EXPECT_EQ(money->GetValue(), 109);
+    EXPECT_EQ(journal, (std::vector<std::string>{"start", "record 9", "result 9 old 0", "end total=0"}));
+    rt.AdvanceSeconds(1);
+    EXPECT_EQ(endings(), 1);
+}
+
+TEST_F(PlayLoopTest, ADropWhoseCoinCannotBeMadeIsRefusedAndKeepsTheCoin) {
+    Build();
+    rt.RunFrames(1);
+    engine::GameObject* noCoin = engine::GameObject::CreatePrefab("NotACoin");
+    struct Case {
+        const char* what;
+        engine::GameObject* coinTemplate;
+    };
+    for (const Case& c : {Case{"no template", nullptr}, Case{"a template without a coin", noCoin}}) {
+        manager->coinPrefab = c.coinTemplate;
+        manager->AddDropCoin(3 - manager->currentDropCoinAmount());
+        log.Clear();
+        manager->OnDrop();
+        EXPECT_EQ(manager->currentDropCoinAmount(), 3) << c.what;
+        EXPECT_EQ(PlayerPrefsExtend::GetInt(DropCoinManager::saveKey_DropCoinAmount), 3) << c.what;
+        EXPECT_FALSE(manager->isDropStart()) << c.what;
+        EXPECT_TRUE(journal.empty()) << c.what;
+        EXPECT_TRUE(log.Contains(engine::LogType::Error, "the drop is refused and the coin kept")) << c.what;
+    }
+    // With its template back the same button drops again.
+    manager->coinPrefab = coinTemplate;
+    manager->OnDrop();
+    EXPECT_TRUE(manager->isDropStart());
+    EXPECT_EQ(manager->currentDropCoinAmount(), 2);
+}
+
 TEST(ZorbelEventDefine, NewRecordMessageTakesTheFirstRunningEventId) {
     // Nothing else takes an id at start-up, so the leaderboard window listens under "1".
     EXPECT_EQ(ZorbelEventDefine::NewRecordEvent_DropCoinManager, "1");

@@ -1,6 +1,10 @@
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -15,6 +19,7 @@
 #include "Scene/LevelBuilder.h"
 #include "Scene/LevelLayout.h"
 #include "engine/Engine.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/RenderModule.h"
@@ -126,6 +131,96 @@ TEST_P(LevelContent, BuildsTheLevelObjectsWithWallsSwitchedOff) {
     for (auto* w : walls) EXPECT_FALSE(w->activeSelf()) << w->name;
     EffectTriggerDustbin* bin = LevelBuilder::BuildDustbin(layout);
     EXPECT_EQ(bin->transform()->position().x, layout.dustbin.position.x);
+}
+
+// A solid piece of a built level as Box2D measures it: its shape in world units.
+struct Solid {
+    std::string name;
+    std::unique_ptr<b2Shape> shape;
+};
+
+// Every solid (non-trigger) collider under `roots`. A solid of a kind this cannot measure fails the
+// test, so a new kind of board piece is never left out of the gap check unseen.
+std::vector<Solid> Solids(const std::vector<engine::GameObject*>& roots) {
+    std::vector<Solid> out;
+    for (engine::GameObject* root : roots)
+        for (engine::Collider2D* c : root->GetComponentsInChildren<engine::Collider2D>(true)) {
+            if (c->isTrigger()) continue;
+            engine::Transform* t = c->transform();
+            engine::Vector3 at = t->position(), scale = t->lossyScale();
+            const float angle = t->angle() * b2_pi / 180.0f;
+            const b2Rot rot(angle);
+            const b2Vec2 centre =
+                b2Vec2(at.x, at.y) + b2Mul(rot, b2Vec2(c->offset().x * scale.x, c->offset().y * scale.y));
+            if (auto* circle = dynamic_cast<engine::CircleCollider2D*>(c)) {
+                auto shape = std::make_unique<b2CircleShape>();
+                shape->m_p = centre;
+                shape->m_radius = circle->radius() * std::max(std::abs(scale.x), std::abs(scale.y));
+                out.push_back({t->gameObject()->name, std::move(shape)});
+            } else if (auto* box = dynamic_cast<engine::BoxCollider2D*>(c)) {
+                auto shape = std::make_unique<b2PolygonShape>();
+                shape->SetAsBox(box->size().x * std::abs(scale.x) / 2, box->size().y * std::abs(scale.y) / 2,
+                                centre, angle);
+                shape->m_radius = 0;  // the box's own corners, without Box2D's skin
+                out.push_back({t->gameObject()->name, std::move(shape)});
+            } else {
+                ADD_FAILURE() << t->gameObject()->name << ": a solid the gap check cannot measure";
+            }
+        }
+    return out;
+}
+
+// The clear distance between two shapes (0 where they touch or overlap).
+float Gap(const b2Shape& a, const b2Shape& b) {
+    b2DistanceInput in;
+    in.proxyA.Set(&a, 0);
+    in.proxyB.Set(&b, 0);
+    in.transformA.SetIdentity();
+    in.transformB.SetIdentity();
+    in.useRadii = true;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    return out.distance;
+}
+
+// No pocket can hold a coin: one coin alone passes any gap wider than itself, but two coins that meet
+// over a gap narrower than both side by side lean on each other and on its edges and wedge there. So
+// every gap between two pieces that do not touch is at least two coin diameters wide, and every rune
+// sits in open space with a coin's width clear around its centre.
+TEST_P(LevelContent, EveryGapLetsTwoCoinsPassSideBySide) {
+    LevelBuilder::BuildCamera(layout);
+    engine::GameObject* level = LevelBuilder::BuildLevel(layout);
+    level->SetActive(true);
+    auto* root = engine::GameObject::Create("WallRoot");
+    LevelBuilder::BuildExtraWalls(layout, *root->transform());
+    const std::vector<Solid> solids = Solids({level, root});
+    ASSERT_EQ(solids.size(),
+              layout.PegPositions().size() + layout.sideWalls.size() + layout.extraWalls.size());
+
+    constexpr float kCoin = 2 * kCoinRadius;
+    constexpr float kTouching = 1e-4f;
+    for (std::size_t i = 0; i < solids.size(); ++i)
+        for (std::size_t j = i + 1; j < solids.size(); ++j) {
+            float gap = Gap(*solids[i].shape, *solids[j].shape);
+            if (gap > kTouching) {
+                EXPECT_GE(gap, 2 * kCoin) << solids[i].name << " and " << solids[j].name;
+            }
+        }
+    for (const auto& slot : layout.slots) {
+        b2CircleShape centre;
+        centre.m_p.Set(slot.position.x, slot.position.y);
+        centre.m_radius = 0;
+        float clear = 1e9f;
+        std::string nearest;
+        for (const Solid& s : solids)
+            if (float g = Gap(centre, *s.shape); g < clear) {
+                clear = g;
+                nearest = s.name;
+            }
+        EXPECT_GE(clear, kCoin) << "slot " << slot.saveKey << " beside " << nearest;
+    }
 }
 
 // Every coin dropped at the spawn point, a little to either side, leaves the view through the bottom,

@@ -1,5 +1,5 @@
-// Every coin dropped on the real main scene leaves the view, whatever triggers lie on the board: a
-// thousand coins over both levels.
+// Every play on the real main scene ends, and soon, whatever triggers lie on the board: over a thousand
+// coins, twenty to a play so that they meet and pile, on both levels and many seeds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,12 +14,18 @@
 #include "engine/Engine.h"
 #include "engine/render/RenderModule.h"
 #include "engine/store/Prefs.h"
+#include "engine/time/Time.h"
 #include "support/ScratchFolder.h"
 
 namespace {
 
-// One case per level, so the two halves of the thousand coins run side by side.
-class SceneNoHang : public ::testing::TestWithParam<int> {
+struct Soak {
+    int level;
+    unsigned seed;
+};
+
+// One case per level and seed, so the cases run side by side.
+class SceneNoHang : public ::testing::TestWithParam<Soak> {
   protected:
     SceneNoHang() {
         engine::Debug::SetConsoleEcho(false);
@@ -44,9 +50,9 @@ class SceneNoHang : public ::testing::TestWithParam<int> {
     engine::Runtime rt;
 };
 
-TEST_P(SceneNoHang, FiveHundredCoinsOnRandomLayoutsOfTheLevelAllLeaveTheView) {
-    const int level = GetParam();
-    engine::Random::InitState(20240601u + static_cast<unsigned>(level));
+TEST_P(SceneNoHang, EveryPlayEndsWithinAMinuteOfGameTime) {
+    const Soak soak = GetParam();
+    engine::Random::InitState(soak.seed);
     // Only where the coins go matters here: frames are not drawn, as in the headless program.
     rt.Get<engine::RenderModule>().SetDrawFrames(false);
     MainScene::Build();
@@ -56,39 +62,44 @@ TEST_P(SceneNoHang, FiveHundredCoinsOnRandomLayoutsOfTheLevelAllLeaveTheView) {
     LevelManager* levels = LevelManager::Instance();
     ASSERT_TRUE(loop && board && levels);
 
-    constexpr int kCoinsPerPlay = 10, kPlaysPerLayout = 5, kLayoutsPerLevel = 10;
-    // Two simulated minutes is far beyond any honest play: past it the play has hung.
-    constexpr int kMaxFramesPerPlay = 7200;
+    constexpr int kCoinsPerPlay = 20, kPlaysPerLayout = 3, kLayouts = 2;
+    constexpr float kLongestPlaySeconds = 60;
     int dropped = 0;
-    {
-        levels->SwitchLevel(level, false);
-        ASSERT_EQ(levels->currentLevel(), level);
-        for (int layout = 0; layout < kLayoutsPerLevel; ++layout) {
-            NewLayout(*board);
-            ASSERT_FALSE(board->IsCanGetEffectTrigger());
-            for (int play = 0; play < kPlaysPerLayout; ++play) {
-                loop->AddDropCoin(kCoinsPerPlay);
-                for (int c = 0; c < kCoinsPerPlay; ++c) {
-                    loop->OnDrop();
-                    ++dropped;
-                    rt.RunFrames(6);
-                }
-                int frames = 0;
-                while (loop->isDropStart() && frames < kMaxFramesPerPlay) {
-                    rt.RunFrames(10);
-                    frames += 10;
-                }
-                ASSERT_FALSE(loop->isDropStart())
-                    << "level " << level << " layout " << layout << " play " << play << ": "
-                    << loop->liveCoinCount() << " coins still on the board";
-                ASSERT_EQ(loop->liveCoinCount(), 0u);
+    levels->SwitchLevel(soak.level, false);
+    ASSERT_EQ(levels->currentLevel(), soak.level);
+    for (int layout = 0; layout < kLayouts; ++layout) {
+        NewLayout(*board);
+        ASSERT_FALSE(board->IsCanGetEffectTrigger());
+        for (int play = 0; play < kPlaysPerLayout; ++play) {
+            loop->AddDropCoin(kCoinsPerPlay);
+            const float begun = engine::Time::time();
+            for (int c = 0; c < kCoinsPerPlay; ++c) {
+                loop->OnDrop();
+                ++dropped;
+                rt.RunFrames(6);
             }
+            // Past the longest honest play (and a little over, to see it overrun) the play has hung.
+            while (loop->isDropStart() && engine::Time::time() - begun < kLongestPlaySeconds + 1)
+                rt.RunFrames(10);
+            const float lasted = engine::Time::time() - begun;
+            ASSERT_FALSE(loop->isDropStart()) << "layout " << layout << " play " << play << ": "
+                                              << loop->liveCoinCount() << " coins still on the board";
+            EXPECT_LE(lasted, kLongestPlaySeconds) << "layout " << layout << " play " << play;
+            ASSERT_EQ(loop->liveCoinCount(), 0u);
         }
     }
-    EXPECT_EQ(dropped, 500);
+    EXPECT_EQ(dropped, kCoinsPerPlay * kPlaysPerLayout * kLayouts);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, SceneNoHang, ::testing::Values(0, 1),
-                         [](const auto& info) { return "Level" + std::to_string(info.param); });
+std::vector<Soak> SoakCases() {
+    std::vector<Soak> cases;
+    for (int level : {0, 1})
+        for (unsigned seed : {1u, 2u, 3u, 4u, 20240601u}) cases.push_back({level, seed});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Soak, SceneNoHang, ::testing::ValuesIn(SoakCases()), [](const auto& info) {
+    return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
+});
 
 }  // namespace

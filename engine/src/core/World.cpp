@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Barrier.h"
+#include "core/HierarchyEpoch.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 
@@ -157,6 +158,7 @@ void World::DestroyImmediate(Object* object) {
 
 void World::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
+    detail::HierarchyChanged();
     GameObject* go = c->gameObject_;
     if (c->running_) {
         c->running_ = false;
@@ -186,10 +188,12 @@ void World::DestroyComponentNow(Component* c) {
         std::unique_ptr<Component> doomed = std::move(*it);
         list.erase(it);
     }
+    detail::HierarchyChanged();  // anything found during its callbacks is gone now
 }
 
 void World::DestroyNow(GameObject* go) {
     if (!IsAlive(go)) return;
+    detail::HierarchyChanged();
     std::vector<GameObject*> tree;
     Subtree(go, tree);
     std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
@@ -251,6 +255,7 @@ void World::DestroyNow(GameObject* go) {
             }
         owned_.erase(g);
     }
+    detail::HierarchyChanged();  // anything found during their callbacks is gone now
 }
 
 void World::Clear(bool all) {
@@ -349,6 +354,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, co
     CloneMap map;
     std::vector<Component*> made;
     GameObject* root = CloneTree(original, map, made);
+    detail::HierarchyChanged();
     root->name = original.name + "(Clone)";
     for (Component* c : made) Guarded("OnCloned", [&] { c->OnCloned(map); });
     Transform* t = root->transform_;

@@ -45,6 +45,8 @@ public:
 
     std::size_t bodyCount() const { return bodies_.size() + statics_.size(); }
     std::size_t touchingTriggerPairs() const { return pairs_.size(); }
+    // The Box2D world underneath, read-only: benchmarks copy it to time raw Box2D on the same bodies.
+    const b2World& box2dWorld() const { return *world_; }
 
 private:
     friend class Collider2D;
