@@ -231,6 +231,12 @@ TEST_F(GiftCodeTest, EachReplyGrantsShowsAndLogsItsOwnOutcome) {
         EXPECT_EQ(ShownTips(), c.tips);
         EXPECT_TRUE(log.Contains(c.logged)) << "no \"" << c.logged << "\"";
         EXPECT_TRUE(log.Contains(engine::LogType::Log, c.body)) << "the reply is logged";
+        // The server's words are drawn as they are: never read as markup.
+        for (const auto& t : TipsManager::Instance->uiTips) {
+            if (t->IsRunning()) {
+                EXPECT_FALSE(t->message_Text->supportRichText);
+            }
+        }
     }
 }
 
