@@ -113,6 +113,13 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
         ->type_name("K")
         ->check(WholeNumber(1, 1'000'000'000))
         ->needs(autoplay);
+    app.add_option("--buy-runes", o.buyRunes,
+                   "Before the first autoplay play, buy up to N chests in the shop and a coin for each play "
+                   "the stock lacks, open the chests and keep their runes, all through the windows; "
+                   "without it autoplay fills the empty slots itself")
+        ->type_name("N")
+        ->check(WholeNumber(1, 1000))
+        ->needs(autoplay);
     app.add_flag("--videos", o.videos,
                  "When the stock runs out, autoplay answers yes to the video offer and watches it to the end")
         ->needs(autoplay);

@@ -15,6 +15,7 @@ struct Options {
     std::string demo;
     long autoplay = -1;
     long coins = 1;
+    long buyRunes = 0;
     bool videos = false;
     std::string redeem;
 };

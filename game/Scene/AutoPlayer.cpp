@@ -1,10 +1,15 @@
 #include "Scene/AutoPlayer.h"
 
+#include "ChestManager.h"
 #include "Currency/GoldCoinManager.h"
 #include "DropCoin/DropCoinManager.h"
+#include "EffectTrigger/EffectTrigger.h"
 #include "EffectTrigger/EffectTriggerManager.h"
-#include "ChestManager.h"
+#include "EffectTrigger/EffectTriggerSlot.h"
 #include "Scene/MainScene.h"
+#include "UI/BuyETReturn_UIWindow.h"
+#include "UI/Chest_UIWindow.h"
+#include "UI/Shop_UIWindow.h"
 #include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
 #include "UI/TipWindow.h"
@@ -12,6 +17,15 @@
 #include "platform/AdvertOverlay.h"
 
 namespace {
+
+std::int32_t Money() { return GoldCoinManager::Instance ? GoldCoinManager::Instance->GetValue() : 0; }
+
+// A player can press only what shows.
+bool Press(engine::Button* b) {
+    if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
+    b->onClick.Invoke();
+    return true;
+}
 
 // The newest tip showing, or none.
 TipWindow* ShownTip() {
@@ -25,6 +39,11 @@ TipWindow* ShownTip() {
 // A video gets this long (a minute of frames) to open, play and be closed.
 constexpr std::int32_t kVideoFrames = 3600;
 
+engine::Button* CloseOf(const engine::Component* window) {
+    engine::Transform* t = window->transform()->Find("Panel/TitleBar/Close_Button");
+    return t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
+}
+
 }  // namespace
 
 std::string AutoPlayer::Format(const PlayLine& l) {
@@ -32,13 +51,17 @@ std::string AutoPlayer::Format(const PlayLine& l) {
            std::to_string(l.best) + " money " + std::to_string(l.money) + " stock " + std::to_string(l.stock);
 }
 
-void AutoPlayer::Note(const std::string& line) const {
-    if (onNote) onNote(line);
-}
-
 void AutoPlayer::Start() {
-    if (!giftCode.empty()) _phase = Phase::Redeeming;
-    FillBoard();
+    if (runesToBuy > 0) {
+        // The shop itself asks for the day's claim when it opens, so it sells from the first frame.
+        _phase = Phase::Shopping;
+    } else {
+        FillBoard();
+    }
+    if (!giftCode.empty()) {
+        _afterRedeem = _phase;
+        _phase = Phase::Redeeming;
+    }
     if (DropCoinManager* loop = DropCoinManager::Instance())
         _resultListener = loop->OpenPlayResult_UIWindow.Subscribe([this](std::int32_t total, std::int32_t) {
             _lastTotal = total;
@@ -47,7 +70,8 @@ void AutoPlayer::Start() {
 }
 
 void AutoPlayer::OnDestroy() {
-    if (DropCoinManager* loop = DropCoinManager::Instance()) loop->OpenPlayResult_UIWindow.Unsubscribe(_resultListener);
+    if (DropCoinManager* loop = DropCoinManager::Instance())
+        loop->OpenPlayResult_UIWindow.Unsubscribe(_resultListener);
 }
 
 void AutoPlayer::FillBoard() {
@@ -70,6 +94,12 @@ void AutoPlayer::Update() {
             return;
         case Phase::Video:
             if (!WatchVideo()) _phase = Phase::Dropping;
+            return;
+        case Phase::Shopping:
+            Shop();
+            return;
+        case Phase::OpeningChests:
+            OpenChests();
             return;
         case Phase::Idle: {
             if (loop->isDropStart()) return;
@@ -98,8 +128,10 @@ void AutoPlayer::Update() {
             }
             if (engine::Button* drop = loop->drop_Button.get()) drop->onClick.Invoke();
             ++_dropped;
-            if (_dropped >= coinsPerPlay) _phase = Phase::Playing;
-            else _wait = dropGapFrames;
+            if (_dropped >= coinsPerPlay)
+                _phase = Phase::Playing;
+            else
+                _wait = dropGapFrames;
             return;
         }
         case Phase::Playing: {
@@ -123,11 +155,84 @@ void AutoPlayer::Update() {
     }
 }
 
+void AutoPlayer::Step(const std::string& line) const {
+    if (onStep) onStep(line);
+}
+
+// One press per frame, as a player's would be.
+void AutoPlayer::Shop() {
+    Shop_UIWindow* shop = engine::FindObjectOfType<Shop_UIWindow>();
+    DropCoinManager* loop = DropCoinManager::Instance();
+    ChestManager* chests = ChestManager::Instance();
+    if (!shop || !loop || !chests) {
+        Step("no shop to buy in");
+        _phase = Phase::OpeningChests;
+        return;
+    }
+    if (!shop->IsRunning()) {
+        if (!Press(shop->open_Button.get())) Step("the shop's button does not show");
+        _wait = 1;
+        if (!shop->IsRunning()) _phase = Phase::OpeningChests;
+        return;
+    }
+    if (_chestsBought < runesToBuy) {
+        std::int32_t before = chests->currentChestNumber();
+        if (Press(shop->Chest_Button.get()) && chests->currentChestNumber() > before) {
+            ++_chestsBought;
+            Step("bought chest: money " + std::to_string(Money()) + " chests " +
+                 std::to_string(chests->currentChestNumber()));
+            return;
+        }
+        Step("no more chests: money " + std::to_string(Money()));
+        _chestsBought = runesToBuy;
+        return;
+    }
+    if (loop->currentDropCoinAmount() < coinsPerPlay * plays) {
+        std::int32_t before = loop->currentDropCoinAmount();
+        if (Press(shop->DropCoin_Button.get()) && loop->currentDropCoinAmount() > before) {
+            Step("bought drop coin: money " + std::to_string(Money()) + " stock " +
+                 std::to_string(loop->currentDropCoinAmount()));
+            return;
+        }
+        Step("no more drop coins: money " + std::to_string(Money()));
+    }
+    Press(CloseOf(shop));
+    _phase = Phase::OpeningChests;
+    _wait = 1;
+}
+
+void AutoPlayer::OpenChests() {
+    Chest_UIWindow* window = engine::FindObjectOfType<Chest_UIWindow>();
+    BuyETReturn_UIWindow* reward = engine::FindObjectOfType<BuyETReturn_UIWindow>();
+    ChestManager* chests = ChestManager::Instance();
+    EffectTriggerManager* board = EffectTriggerManager::Instance();
+    auto done = [&] {
+        if (window && window->IsRunning()) Press(CloseOf(window));
+        _phase = Phase::Idle;
+        _wait = 1;
+    };
+    if (!window || !reward || !chests || !board) return done();
+    if (reward->IsRunning()) {
+        if (EffectTrigger* rune = reward->rewardET.get()) {
+            EffectTriggerSlot* slot = rune->slot.get();
+            Step("kept rune " + std::to_string(rune->ID) + " in slot " + (slot ? slot->saveKey : "?"));
+        }
+        Press(reward->Retention_Button.get());
+        return;
+    }
+    if (chests->currentChestNumber() <= 0 || !board->IsCanGetEffectTrigger()) return done();
+    if (!window->IsRunning()) {
+        if (!Press(window->open_Button.get())) return done();
+        return;
+    }
+    if (!Press(window->OpenET_Button.get())) done();
+}
+
 bool AutoPlayer::WatchVideo() {
     DropCoinManager* loop = DropCoinManager::Instance();
     if (++_videoFrames > kVideoFrames) {
         engine::Debug::LogWarning("AutoPlayer: no rewarded video came; topping the stock up");
-        Note("video stock " + std::to_string(_stockBeforeVideo) + " -> none");
+        Step("video stock " + std::to_string(_stockBeforeVideo) + " -> none");
         if (loop) loop->AddDropCoin(coinsPerPlay - _dropped);
         return false;
     }
@@ -138,7 +243,7 @@ bool AutoPlayer::WatchVideo() {
     }
     // The overlay is gone: the reward, if any, has reached the stock by now.
     if (loop && loop->currentDropCoinAmount() > _stockBeforeVideo) {
-        Note("video stock " + std::to_string(_stockBeforeVideo) + " -> " + std::to_string(loop->currentDropCoinAmount()));
+        Step("video stock " + std::to_string(_stockBeforeVideo) + " -> " + std::to_string(loop->currentDropCoinAmount()));
         return false;
     }
     return true;
@@ -150,8 +255,8 @@ void AutoPlayer::Redeem() {
         if (!taptap || taptap->signInState() == TaptapInit::SignIn::SigningIn) return;
         _redeemStarted = true;
         if (TaptapInit::PlayerId.empty()) {
-            Note("gift code " + giftCode + ": not signed in");
-            _phase = Phase::Idle;
+            Step("gift code " + giftCode + ": not signed in");
+            _phase = _afterRedeem;
             return;
         }
         _redeeming = StartCoroutine(TaptapInit::GetGiftCode(TaptapInit::PlayerId, giftCode));
@@ -161,11 +266,11 @@ void AutoPlayer::Redeem() {
     DropCoinManager* loop = DropCoinManager::Instance();
     ChestManager* chests = ChestManager::Instance();
     TipWindow* tip = ShownTip();
-    Note("gift code " + giftCode + ": money " +
+    Step("gift code " + giftCode + ": money " +
          std::to_string(GoldCoinManager::Instance ? GoldCoinManager::Instance->GetValue() : 0) + " stock " +
          std::to_string(loop ? loop->currentDropCoinAmount() : 0) + " chests " +
          std::to_string(chests ? chests->currentChestNumber() : 0) + " tip " +
          (tip && tip->message_Text ? tip->message_Text->text : std::string("-")));
     if (tip) tip->CloseTipsWindow();
-    _phase = Phase::Idle;
+    _phase = _afterRedeem;
 }

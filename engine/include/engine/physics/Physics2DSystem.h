@@ -35,6 +35,12 @@ public:
     void SetGravity(Vector2 g);
     int velocityIterations = 8;
     int positionIterations = 3;
+    // Box2D's continuous collision (on by default): moving bodies are swept against static ones so
+    // that none passes through a thin shape within one step. It is most of a step's cost with many
+    // bodies; a game whose bodies can never move farther in a step than the thinnest shape they meet
+    // is deep may switch it off.
+    bool continuousCollision() const;
+    void SetContinuousCollision(bool on);
 
     // Colliders with a shape containing the point, triggers included, on layers in `layerMask`;
     // in the order the colliders were made.
