@@ -125,6 +125,14 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
         ->type_name("N")
         ->check(WholeNumber(1, 1000))
         ->needs(autoplay);
+    app.add_flag("--videos", o.videos,
+                 "When the stock runs out, autoplay answers yes to the video offer and watches it to the end")
+        ->needs(autoplay);
+    app.add_option("--redeem", o.redeem,
+                   "Before the first play, autoplay redeems this gift code and prints what it brought")
+        ->type_name("CODE")
+        ->check(NotEmpty("gift code"))
+        ->needs(autoplay);
     // Autoplay ends on its own when its plays are done; a frame or time limit would cut it short unseen.
     autoplay->excludes(frames)->excludes(seconds)->excludes(demo);
     frames->excludes(seconds);

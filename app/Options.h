@@ -17,4 +17,6 @@ struct Options {
     long autoplay = -1;
     long coins = 1;
     long buyRunes = 0;
+    bool videos = false;
+    std::string redeem;
 };

@@ -124,6 +124,8 @@ int main(int argc, char** argv) {
         autoplayer->plays = static_cast<std::int32_t>(opt.autoplay);
         autoplayer->coinsPerPlay = static_cast<std::int32_t>(opt.coins);
         autoplayer->runesToBuy = static_cast<std::int32_t>(opt.buyRunes);
+        autoplayer->watchVideos = opt.videos;
+        autoplayer->giftCode = opt.redeem;
         autoplayer->onStep = [](const std::string& step) {
             std::printf("%s\n", step.c_str());
             std::fflush(stdout);

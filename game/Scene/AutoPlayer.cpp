@@ -10,7 +10,11 @@
 #include "UI/BuyETReturn_UIWindow.h"
 #include "UI/Chest_UIWindow.h"
 #include "UI/Shop_UIWindow.h"
+#include "Taptap/TaptapInit.h"
+#include "TipsManager.h"
+#include "UI/TipWindow.h"
 #include "engine/ui/Button.h"
+#include "platform/AdvertOverlay.h"
 
 namespace {
 
@@ -22,6 +26,18 @@ bool Press(engine::Button* b) {
     b->onClick.Invoke();
     return true;
 }
+
+// The newest tip showing, or none.
+TipWindow* ShownTip() {
+    TipsManager* tips = TipsManager::Instance.get();
+    if (!tips) return nullptr;
+    for (auto it = tips->uiTips.rbegin(); it != tips->uiTips.rend(); ++it)
+        if (TipWindow* t = it->get(); t && t->IsRunning()) return t;
+    return nullptr;
+}
+
+// A video gets this long (a minute of frames) to open, play and be closed.
+constexpr std::int32_t kVideoFrames = 3600;
 
 engine::Button* CloseOf(const engine::Component* window) {
     engine::Transform* t = window->transform()->Find("Panel/TitleBar/Close_Button");
@@ -41,6 +57,10 @@ void AutoPlayer::Start() {
         _phase = Phase::Shopping;
     } else {
         FillBoard();
+    }
+    if (!giftCode.empty()) {
+        _afterRedeem = _phase;
+        _phase = Phase::Redeeming;
     }
     if (DropCoinManager* loop = DropCoinManager::Instance())
         _resultListener = loop->OpenPlayResult_UIWindow.Subscribe([this](std::int32_t total, std::int32_t) {
@@ -69,6 +89,12 @@ void AutoPlayer::Update() {
         return;
     }
     switch (_phase) {
+        case Phase::Redeeming:
+            Redeem();
+            return;
+        case Phase::Video:
+            if (!WatchVideo()) _phase = Phase::Dropping;
+            return;
         case Phase::Shopping:
             Shop();
             return;
@@ -83,6 +109,19 @@ void AutoPlayer::Update() {
             [[fallthrough]];
         }
         case Phase::Dropping: {
+            if (loop->currentDropCoinAmount() <= 0 && watchVideos) {
+                // Ask as a player does: the drop button, then yes to the question.
+                _stockBeforeVideo = loop->currentDropCoinAmount();
+                if (engine::Button* drop = loop->drop_Button.get()) drop->onClick.Invoke();
+                TipWindow* tip = ShownTip();
+                if (tip && tip->Yes_Button) {
+                    tip->Yes_Button->onClick.Invoke();
+                    _videoFrames = 0;
+                    _phase = Phase::Video;
+                    return;
+                }
+                engine::Debug::LogWarning("AutoPlayer: the empty stock asked nothing; topping it up");
+            }
             if (loop->currentDropCoinAmount() <= 0) {
                 engine::Debug::Log("AutoPlayer: the stock is empty; adding coins so the run goes on");
                 loop->AddDropCoin(coinsPerPlay - _dropped);
@@ -187,4 +226,51 @@ void AutoPlayer::OpenChests() {
         return;
     }
     if (!Press(window->OpenET_Button.get())) done();
+}
+
+bool AutoPlayer::WatchVideo() {
+    DropCoinManager* loop = DropCoinManager::Instance();
+    if (++_videoFrames > kVideoFrames) {
+        engine::Debug::LogWarning("AutoPlayer: no rewarded video came; topping the stock up");
+        Step("video stock " + std::to_string(_stockBeforeVideo) + " -> none");
+        if (loop) loop->AddDropCoin(coinsPerPlay - _dropped);
+        return false;
+    }
+    platform::AdvertOverlay* overlay = engine::FindObjectOfType<platform::AdvertOverlay>();
+    if (overlay) {
+        if (overlay->watched() && overlay->close_Button) overlay->close_Button->onClick.Invoke();
+        return true;
+    }
+    // The overlay is gone: the reward, if any, has reached the stock by now.
+    if (loop && loop->currentDropCoinAmount() > _stockBeforeVideo) {
+        Step("video stock " + std::to_string(_stockBeforeVideo) + " -> " + std::to_string(loop->currentDropCoinAmount()));
+        return false;
+    }
+    return true;
+}
+
+void AutoPlayer::Redeem() {
+    TaptapInit* taptap = TaptapInit::Instance();
+    if (!_redeemStarted) {
+        if (!taptap || taptap->signInState() == TaptapInit::SignIn::SigningIn) return;
+        _redeemStarted = true;
+        if (TaptapInit::PlayerId.empty()) {
+            Step("gift code " + giftCode + ": not signed in");
+            _phase = _afterRedeem;
+            return;
+        }
+        _redeeming = StartCoroutine(TaptapInit::GetGiftCode(TaptapInit::PlayerId, giftCode));
+        return;
+    }
+    if (_redeeming.running()) return;
+    DropCoinManager* loop = DropCoinManager::Instance();
+    ChestManager* chests = ChestManager::Instance();
+    TipWindow* tip = ShownTip();
+    Step("gift code " + giftCode + ": money " +
+         std::to_string(GoldCoinManager::Instance ? GoldCoinManager::Instance->GetValue() : 0) + " stock " +
+         std::to_string(loop ? loop->currentDropCoinAmount() : 0) + " chests " +
+         std::to_string(chests ? chests->currentChestNumber() : 0) + " tip " +
+         (tip && tip->message_Text ? tip->message_Text->text : std::string("-")));
+    if (tip) tip->CloseTipsWindow();
+    _phase = _afterRedeem;
 }

@@ -10,7 +10,9 @@
 // as a player would. An empty stock is topped up through the play loop so a run never stalls.
 // With runesToBuy it first goes shopping instead, as a new player does: it buys chests (and the drop
 // coins its plays need) in the shop, opens them in the chest window and keeps every rune, pressing
-// the windows' own buttons, and reports each step.
+// the windows' own buttons, and reports each step. With `watchVideos` an empty stock is refilled by
+// answering yes to the empty-stock question and watching the rewarded video to its end; with `giftCode`
+// it first redeems that code, as the settings window does once signed in.
 class AutoPlayer : public engine::Behaviour {
     ZORBEL_COMPONENT(AutoPlayer)
   public:
@@ -28,15 +30,21 @@ class AutoPlayer : public engine::Behaviour {
           plays(o.plays),
           coinsPerPlay(o.coinsPerPlay),
           dropGapFrames(o.dropGapFrames),
-          runesToBuy(o.runesToBuy) {}
+          runesToBuy(o.runesToBuy),
+          watchVideos(o.watchVideos),
+          giftCode(o.giftCode) {}
 
     std::int32_t plays = 1;
     std::int32_t coinsPerPlay = 1;
     std::int32_t dropGapFrames = 20;  // frames between two drops of one play
     std::int32_t runesToBuy = 0;      // 0: the board is filled directly
+    bool watchVideos = false;
+    std::string giftCode;
     // Hears every finished play.
     std::function<void(const PlayLine&)> onPlay;
-    // Hears every shopping step, e.g. "bought chest: money 190 chests 1", "kept rune 7 in slot 0-0".
+    // Hears every shopping step, e.g. "bought chest: money 190 chests 1", "kept rune 7 in slot 0-0", and
+    // what a video or a gift code brought: "video stock A -> B", "gift code CODE: money M stock S chests C
+    // tip TEXT" (TEXT "-" for none).
     std::function<void(const std::string&)> onStep;
 
     bool done() const { return _played >= plays; }
@@ -50,10 +58,13 @@ class AutoPlayer : public engine::Behaviour {
     void OnDestroy() override;
 
   private:
-    enum class Phase { Shopping, OpeningChests, Idle, Dropping, Playing, Result };
+    enum class Phase { Redeeming, Shopping, OpeningChests, Idle, Dropping, Video, Playing, Result };
     void FillBoard();
     void Shop();
     void OpenChests();
+    void Redeem();
+    // True while the empty-stock question and its video are being answered.
+    bool WatchVideo();
     void Step(const std::string& line) const;
 
     Phase _phase = Phase::Idle;
@@ -64,4 +75,9 @@ class AutoPlayer : public engine::Behaviour {
     std::int32_t _chestsBought = 0;
     bool _resultOpened = false;
     std::uint64_t _resultListener = 0;
+    Phase _afterRedeem = Phase::Idle;
+    std::int32_t _videoFrames = 0;
+    std::int32_t _stockBeforeVideo = 0;
+    bool _redeemStarted = false;
+    engine::CoroutineHandle _redeeming;
 };

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MyCommon/MonoSingleton.h"
-#include "RewardData.h"
+#include "Taptap/GiftCodeData.h"
 #include "Taptap/TaptapAD.h"
 #include "engine/Engine.h"
 #include "platform/PlatformSdk.h"
@@ -34,16 +34,8 @@ class TaptapInit : public Common::MonoSingleton<TaptapInit> {
     static constexpr const char* contentType = "application/json";
     static constexpr const char* tips_S = "GiftCodeSucceed";
 
-    // The rewards of a redeemed gift code, in the reply's order.
-    struct GiftCodeData {
-        std::vector<RewardData> RewardDatas;
-    };
-    // What a successful exchange's reply says.
-    enum class GiftCodeReply {
-        Rewards,     // "success" true: grant the records
-        NotSuccess,  // "success" false: nothing granted, nothing shown
-        Refused,     // not a reply this game understands: nothing granted
-    };
+    // The rewards of a redeemed gift code, and the reading of a reply.
+    using GiftCodeData = ::GiftCodeData;
 
     // Redeems `giftCode` for `characterId` (the settings window passes PlayerId and a checked code): one
     // signed request; a successful reply's rewards are granted and the player is told with a tip, a failed
@@ -57,8 +49,6 @@ class TaptapInit : public Common::MonoSingleton<TaptapInit> {
     static std::string GiftCodeBody(const std::string& characterId, const std::string& giftCode,
                                     std::int64_t timestamp);
     static std::string GetSign_GiftCode(std::int64_t timestamp, const std::string& nonceStr, const std::string& clientId);
-    // Checks the whole reply before anything is granted; `error` says why a reply was refused.
-    static GiftCodeReply ReadGiftCodeReply(const std::string& json, GiftCodeData& data, std::string& error);
     // Handles a built-in successful reply (1000 money and 10 chests), for trying the grants by hand.
     static void TestGiftCodeJson();
 

@@ -25,7 +25,6 @@
 
 namespace {
 
-using Reply = TaptapInit::GiftCodeReply;
 
 class Runner : public engine::Behaviour {
     ZORBEL_COMPONENT(Runner)
@@ -61,6 +60,7 @@ class GiftCodeTest : public board_test::BoardTest {
                                     static_cast<int>(q.get_header_value_count("Content-Type"))};
             }
             if (hold) server.Hold();
+            std::lock_guard lock(m);
             a.status = status;
             a.set_content(replyBody, "application/json");
         });
@@ -116,15 +116,16 @@ class GiftCodeTest : public board_test::BoardTest {
         return received;
     }
 
-    test::TestHttpServer server;
     Runner* runner = nullptr;
     GoldCoinManager* money = nullptr;
     ChestManager* chests = nullptr;
     std::mutex m;
     Received received;
-    std::atomic<int> status{200};
+    int status = 200;
     std::string replyBody = R"({"success":false})";
     std::atomic<bool> hold{false};
+    // Last, so it stops (and its handlers end) before what they read goes away.
+    test::TestHttpServer server;
 };
 
 TEST(GiftCodeSign, IsTheSha1OfTimestampNonceAndClientInLowercaseHex) {
@@ -218,8 +219,11 @@ TEST_F(GiftCodeTest, EachReplyGrantsShowsAndLogsItsOwnOutcome) {
             if (t) board->DestroyEffectTrigger(t.get(), true);
         rt.RunFrames(1);
         log.Clear();
-        status = c.status;
-        replyBody = c.body;
+        {
+            std::lock_guard lock(m);
+            status = c.status;
+            replyBody = c.body;
+        }
         for (const auto& t : TipsManager::Instance->uiTips) t->CloseTipsWindow();
         const Holdings before = Now();
         Redeem();
@@ -227,6 +231,12 @@ TEST_F(GiftCodeTest, EachReplyGrantsShowsAndLogsItsOwnOutcome) {
         EXPECT_EQ(ShownTips(), c.tips);
         EXPECT_TRUE(log.Contains(c.logged)) << "no \"" << c.logged << "\"";
         EXPECT_TRUE(log.Contains(engine::LogType::Log, c.body)) << "the reply is logged";
+        // The server's words are drawn as they are: never read as markup.
+        for (const auto& t : TipsManager::Instance->uiTips) {
+            if (t->IsRunning()) {
+                EXPECT_FALSE(t->message_Text->supportRichText);
+            }
+        }
     }
 }
 

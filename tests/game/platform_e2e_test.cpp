@@ -1,0 +1,122 @@
+// End to end: the real program on the desktop platform beside the real local gift-code server. The local
+// player signs in, a gift code issued by the server is redeemed once, and an empty stock is refilled by
+// watching the rewarded video to its end.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/RunProgram.h"
+#include "support/ScratchFolder.h"
+
+extern char** environ;
+
+namespace {
+
+// Starts a program with its output into `outFile`; answers its process id, or -1.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& outFile) {
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (auto& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&files, 2, (outFile + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, copy[0].c_str(), &files, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&files);
+    return pid;
+}
+
+int Wait(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// The local server, serving from its own codes file on a port the system picks.
+class LocalServer {
+  public:
+    explicit LocalServer(const test::ScratchFolder& dir) : db_(dir.file("codes.db")), out_(dir.file("server.txt")) {}
+    ~LocalServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            Wait(pid_);
+        }
+    }
+    int Add(const std::string& code, const std::string& rewards) {
+        return Wait(Spawn({ZORBEL_GIFTSERVER_EXE, "add", "--db", db_, code, rewards}, out_ + ".add"));
+    }
+    // Answers the port once the server says it listens, or 0.
+    int Start() {
+        pid_ = Spawn({ZORBEL_GIFTSERVER_EXE, "serve", "--db", db_, "--port", "0"}, out_);
+        if (pid_ <= 0) return 0;
+        static const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+)/)");
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < until) {
+            std::smatch m;
+            const std::string text = test::ReadFile(out_);
+            if (std::regex_search(text, m, listening)) return std::stoi(m[1]);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return 0;
+    }
+
+  private:
+    std::string db_, out_;
+    pid_t pid_ = -1;
+};
+
+std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    return lines;
+}
+
+TEST(PlatformEndToEnd, SignsInRedeemsAServerCodeOnceAndAWatchedVideoRefillsTheStock) {
+    test::ScratchFolder dir;
+    LocalServer server(dir);
+    ASSERT_EQ(server.Add("Spring2024Gft", R"([{"name":"Money","number":500},{"name":"ETChest","number":3}])"), 0);
+    const int port = server.Start();
+    ASSERT_GT(port, 0) << test::ReadFile(dir.file("server.txt.err"));
+    test::WriteText(dir.file("settings.json"),
+                    "{\"giftcode.url\": \"http://127.0.0.1:" + std::to_string(port) +
+                        "/api/v1.0/cdk/game/submit-simple\", \"local.player_id\": \"e2e-player\", "
+                        "\"local.video_seconds\": 2, \"locale\": \"en\"}");
+    const std::vector<std::string> args = {"--headless", "--autoplay", "1", "--coins", "15", "--videos", "--redeem",
+                                           "Spring2024Gft", "--seed", "3", "--settings", dir.file("settings.json"),
+                                           "--data-dir", dir.file("data")};
+
+    test::ProgramRun first = test::RunZorbel(args);
+    ASSERT_EQ(first.status, 0) << first.err;
+    // A fresh install holds 200 money and no chests.
+    EXPECT_EQ(Lines(first.out, "gift code "),
+              (std::vector<std::string>{"gift code Spring2024Gft: money 700 stock 1 chests 3 tip Gift code redeemed. "
+                                        "Enjoy your rewards!"}))
+        << first.out;
+    const std::vector<std::string> videos = Lines(first.out, "video ");
+    ASSERT_FALSE(videos.empty()) << first.out;
+    for (const std::string& v : videos) EXPECT_EQ(v, "video stock 0 -> 10");
+    EXPECT_NE(first.err.find("login success:e2e-player"), std::string::npos);
+    EXPECT_EQ(Lines(first.out, "play ").size(), 1u) << first.out;
+
+    // The same player cannot use the code twice: the server's own words are the tip, nothing is added.
+    test::ProgramRun second = test::RunZorbel(args);
+    ASSERT_EQ(second.status, 0) << second.err;
+    const std::vector<std::string> again = Lines(second.out, "gift code ");
+    ASSERT_EQ(again.size(), 1u) << second.out;
+    EXPECT_NE(again[0].find("chests 3 tip this gift code was already redeemed"), std::string::npos) << again[0];
+}
+
+}  // namespace
