@@ -4,9 +4,14 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "DropCoin/DropCoinManager.h"
+#include "ETManualManager.h"
+#include "EffectTrigger/EffectTrigger.h"
+#include "EffectTrigger/EffectTriggerListSO.h"
+#include "EffectTrigger/EffectTriggerManager.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "Scene/AutoPlayer.h"
 #include "Scene/MainScene.h"
@@ -159,3 +164,51 @@ void BM_SceneFrameWithCoins(benchmark::State& state) {
 BENCHMARK(BM_SceneFrameWithCoins)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
+
+// The same speed over layouts drawn from the whole catalogue, every trigger unlocked: 100 one-coin plays
+// on level 0 over five layouts (target: 500 game seconds per wall second or more).
+void BM_AutoplayWholeCatalogue(benchmark::State& state) {
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        std::string dir = FreshDataDir();
+        Prepare(dir);
+        {
+            engine::Runtime rt;
+            rt.Get<engine::RenderModule>().SetDrawFrames(false);
+            engine::Random::InitState(1);
+            MainScene::Build();
+            rt.RunFrames(2);
+            EffectTriggerManager* board = EffectTriggerManager::Instance();
+            std::vector<int> all(static_cast<std::size_t>(board->EffectTriggerList->Count()));
+            for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+            ETManualManager::Instance()->UnlockIDs(all);
+            long frames = 0;
+            std::chrono::duration<double> spent{};
+            for (int layout = 0; layout < 5; ++layout) {
+                for (auto& t : std::vector<engine::Ref<EffectTrigger>>(board->effectTriggers))
+                    if (EffectTrigger* e = t.get()) board->DestroyEffectTrigger(e, true);
+                while (board->IsCanGetEffectTrigger())
+                    if (!board->GetEffectTrigger_RandomUnlock()) break;
+                auto* player = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+                player->plays = 20;
+                auto begun = std::chrono::steady_clock::now();
+                long here = 0;
+                while (!player->done() && here < 20 * 7200) {
+                    rt.RunFrames(1);
+                    ++here;
+                }
+                spent += std::chrono::steady_clock::now() - begun;
+                frames += here;
+                engine::Destroy(player->gameObject());
+                rt.RunFrames(1);
+            }
+            wall += spent.count();
+            simulated += static_cast<double>(frames) / 60.0;
+            rt.Quit();
+        }
+        engine::Prefs::Close();
+        std::filesystem::remove_all(dir);
+    }
+    state.counters["game_s_per_wall_s"] = simulated / wall;
+}
+BENCHMARK(BM_AutoplayWholeCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -71,13 +71,14 @@ TEST_P(Selection, PicksTheLargestAndSmallestKeyAndTheFirstAmongEqualOnes) {
     EXPECT_EQ(ArrayHelper::GetMin(c.records, score).id, c.minId);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Selection,
-                         ::testing::Values(SelectionCase{"TiedMaximum", {{0, 3}, {1, 9}, {2, 9}, {3, 1}}, 1, 3},
-                                           SelectionCase{"TiedMinimum", {{0, 4}, {1, 2}, {2, 2}}, 0, 1},
-                                           SelectionCase{"OneElement", {{7, 5}}, 7, 7},
-                                           SelectionCase{"AllEqual", {{4, 1}, {5, 1}}, 4, 4},
-                                           SelectionCase{"NegativeKeys", {{0, -1}, {1, -3}, {2, -0.5f}}, 2, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Selection,
+    ::testing::Values(SelectionCase{"TiedMaximum", {{0, 3}, {1, 9}, {2, 9}, {3, 1}}, 1, 3},
+                      SelectionCase{"TiedMinimum", {{0, 4}, {1, 2}, {2, 2}}, 0, 1},
+                      SelectionCase{"OneElement", {{7, 5}}, 7, 7},
+                      SelectionCase{"AllEqual", {{4, 1}, {5, 1}}, 4, 4},
+                      SelectionCase{"NegativeKeys", {{0, -1}, {1, -3}, {2, -0.5f}}, 2, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ArrayHelper, SelectionOfNothingThrowsBeforeAskingForAKey) {
     const std::vector<Record> none;
@@ -93,7 +94,8 @@ TEST(ArrayHelper, SelectProjectsEachElementInOrder) {
     auto twice = [&](int e) { return ++calls, std::to_string(2 * e); };
     EXPECT_TRUE(ArrayHelper::Select(std::vector<int>{}, twice).empty());
     EXPECT_EQ(calls, 0);
-    EXPECT_EQ(ArrayHelper::Select(std::vector<int>{1, 5, 3}, twice), (std::vector<std::string>{"2", "10", "6"}));
+    EXPECT_EQ(ArrayHelper::Select(std::vector<int>{1, 5, 3}, twice),
+              (std::vector<std::string>{"2", "10", "6"}));
 }
 
 // A generator that answers from a script and writes down every bound it was asked for.
@@ -128,7 +130,8 @@ TEST_P(Shuffle, SwapsTheLastUnplacedElementWithADrawnOne) {
 INSTANTIATE_TEST_SUITE_P(Cases, Shuffle,
                          ::testing::Values(ShuffleCase{"TwoDrawZeroSwaps", {'a', 'b'}, {0}, {2}, {'b', 'a'}},
                                            ShuffleCase{"TwoDrawOneKeeps", {'a', 'b'}, {1}, {2}, {'a', 'b'}},
-                                           ShuffleCase{"Three", {'a', 'b', 'c'}, {0, 0}, {3, 2}, {'b', 'c', 'a'}},
+                                           ShuffleCase{
+                                               "Three", {'a', 'b', 'c'}, {0, 0}, {3, 2}, {'b', 'c', 'a'}},
                                            ShuffleCase{"OneDrawsNothing", {'a'}, {}, {}, {'a'}},
                                            ShuffleCase{"EmptyDrawsNothing", {}, {}, {}, {}}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -34,9 +34,9 @@ enum class Step { RunSeconds, MoveClock, Resume, Restart };
 
 struct Action {
     Step step;
-    double seconds;   // real seconds to run, or how far the device clock is moved
-    int refreshes;    // refreshes heard so far, over every run
-    int savedDay;     // the saved day of the year afterwards
+    double seconds;  // real seconds to run, or how far the device clock is moved
+    int refreshes;   // refreshes heard so far, over every run
+    int savedDay;    // the saved day of the year afterwards
 };
 
 struct Scenario {
@@ -72,7 +72,8 @@ class DailyRefresh : public ::testing::TestWithParam<Scenario> {
     void Launch() {
         rt.reset();
         engine::Prefs::Close();
-        clockBase += std::chrono::duration_cast<system_clock::duration>(std::chrono::duration<double>(ranFor));
+        clockBase +=
+            std::chrono::duration_cast<system_clock::duration>(std::chrono::duration<double>(ranFor));
         ranFor = 0;
         rt = std::make_unique<engine::Runtime>();
         engine::GameObject* go = engine::GameObject::Create("DailyManager");
@@ -103,7 +104,8 @@ TEST_P(DailyRefresh, HappensOncePerLocalDay) {
                 ranFor += a.seconds;
                 break;
             case Step::MoveClock:
-                clockBase += std::chrono::duration_cast<system_clock::duration>(std::chrono::duration<double>(a.seconds));
+                clockBase += std::chrono::duration_cast<system_clock::duration>(
+                    std::chrono::duration<double>(a.seconds));
                 break;
             case Step::Resume:
                 rt->SetPaused(true);
@@ -126,11 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The periodic check comes every 60 s: the first one after local midnight refreshes, while the
         // UTC date has not changed; later checks that day do nothing.
-        Scenario{"PassingLocalMidnightWhileRunning",
-                 kBeforeLocalMidnight,
-                 {{Step::RunSeconds, 29, 1, 64},
-                  {Step::RunSeconds, 31.5, 2, 65},
-                  {Step::RunSeconds, 300, 2, 65}}},
+        Scenario{
+            "PassingLocalMidnightWhileRunning",
+            kBeforeLocalMidnight,
+            {{Step::RunSeconds, 29, 1, 64}, {Step::RunSeconds, 31.5, 2, 65}, {Step::RunSeconds, 300, 2, 65}}},
         Scenario{"TwoDayChangesSeenOnResume",
                  kBeforeLocalMidnight,
                  {{Step::Resume, 0, 1, 64},

@@ -18,7 +18,8 @@ struct IntensityCase {
 };
 
 TEST(HDRColorHelper, IntensityScalesEveryChannelByAClampedPowerOfTwo) {
-    const IntensityCase cases[] = {{1, 2}, {0, 1}, {-1, 0.5f}, {12, 1024}, {-11, 1.f / 1024}, {2.5f, 5.656854f}};
+    const IntensityCase cases[] = {{1, 2},           {0, 1}, {-1, 0.5f}, {12, 1024}, {-11, 1.f / 1024},
+                                   {2.5f, 5.656854f}};
     const Color c{0.25f, 0.5f, 1, 0.75f};
     for (const IntensityCase& k : cases) {
         SCOPED_TRACE(k.intensity);
@@ -55,19 +56,27 @@ INSTANTIATE_TEST_SUITE_P(
         DecomposeCase{"InRange", {0.5f, 0.25f, 0, 1}, {128, 64, 0, 255}, 0},
         DecomposeCase{"HalfAlphaRoundsToEven", {1, 0, 0, 0.5f}, {255, 0, 0, 128}, 0},
         // s = 95.5: the largest channel becomes 191, 95.5 rounds up to 96.
-        DecomposeCase{"OverExposed", {2, 1, 0, 1}, {191, 96, 0, 255}, static_cast<float>(std::log2(510.0 / 191.0))},
-        DecomposeCase{"AlphaAboveOneIsClamped", {4, 4, 4, 3}, {191, 191, 191, 255},
+        DecomposeCase{
+            "OverExposed", {2, 1, 0, 1}, {191, 96, 0, 255}, static_cast<float>(std::log2(510.0 / 191.0))},
+        DecomposeCase{"AlphaAboveOneIsClamped",
+                      {4, 4, 4, 3},
+                      {191, 191, 191, 255},
                       static_cast<float>(std::log2(1020.0 / 191.0))},
         DecomposeCase{"Black", {0, 0, 0, 1}, {0, 0, 0, 255}, 0},
         // Below one byte the colour is scaled up instead, with a negative exposure.
-        DecomposeCase{"VeryDark", {0.001f, 0.0005f, 0, 1}, {191, 96, 0, 255},
+        DecomposeCase{"VeryDark",
+                      {0.001f, 0.0005f, 0, 1},
+                      {191, 96, 0, 255},
                       static_cast<float>(std::log2(0.255 / 191.0))},
         // Negative light does not wrap around to bright bytes, nor make the exposure NaN.
         DecomposeCase{"NegativeChannelIsZero", {0.5f, -0.25f, 0, 1}, {128, 0, 0, 255}, 0},
-        DecomposeCase{"NegativeBesideOverExposed", {2, -1, 0, 1}, {191, 0, 0, 255},
+        DecomposeCase{"NegativeBesideOverExposed",
+                      {2, -1, 0, 1},
+                      {191, 0, 0, 255},
                       static_cast<float>(std::log2(510.0 / 191.0))},
         DecomposeCase{"AllNegativeIsBlack", {-1, -2, -0.5f, 1}, {0, 0, 0, 255}, 0},
-        DecomposeCase{"NaNIsZero", {std::numeric_limits<float>::quiet_NaN(), 0.5f, 0, 1}, {0, 128, 0, 255}, 0}),
+        DecomposeCase{
+            "NaNIsZero", {std::numeric_limits<float>::quiet_NaN(), 0.5f, 0, 1}, {0, 128, 0, 255}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HDRColorHelper, TheExposureRestoresTheColourFromItsBase) {

@@ -18,7 +18,9 @@ namespace {
 Texture Numbered(int w, int h) {
     Texture t(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) t.SetPixel(x, y, Color32(static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(10 * y), 7));
+        for (int x = 0; x < w; ++x)
+            t.SetPixel(x, y,
+                       Color32(static_cast<std::uint8_t>(10 * x), static_cast<std::uint8_t>(10 * y), 7));
     return t;
 }
 
@@ -97,19 +99,20 @@ TEST_P(TextureCutOut, TakesTheRectangleAndRepeatsTheEdgeBeyondIt) {
     ASSERT_EQ(out.height(), c.outH);
     for (int y = 0; y < c.outH; ++y)
         for (int x = 0; x < c.outW; ++x)
-            EXPECT_EQ(out.GetPixel(x, y), src.GetPixel(std::min(c.offsetX + x, 3), std::min(c.offsetY + y, 2)))
+            EXPECT_EQ(out.GetPixel(x, y),
+                      src.GetPixel(std::min(c.offsetX + x, 3), std::min(c.offsetY + y, 2)))
                 << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextureCutOut,
-    ::testing::Values(CutOut{"WholeSourceIsACopy", 0, 0, 4, 3, 4, 3},
-                      CutOut{"InnerRectangle", 1, 1, 2, 2, 2, 2},
-                      CutOut{"FractionalSizeRoundsUp", 1, 0, 1.2f, 2.01f, 2, 3},
-                      CutOut{"PastTheRightAndTopEdges", 2, 1, 5, 4, 5, 4},
-                      CutOut{"NegativeSizeIsEmpty", 0, 0, -2, 3, 0, 0},
-                      CutOut{"NaNSizeIsEmpty", 0, 0, std::numeric_limits<float>::quiet_NaN(), 3, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TextureCutOut,
+                         ::testing::Values(CutOut{"WholeSourceIsACopy", 0, 0, 4, 3, 4, 3},
+                                           CutOut{"InnerRectangle", 1, 1, 2, 2, 2, 2},
+                                           CutOut{"FractionalSizeRoundsUp", 1, 0, 1.2f, 2.01f, 2, 3},
+                                           CutOut{"PastTheRightAndTopEdges", 2, 1, 5, 4, 5, 4},
+                                           CutOut{"NegativeSizeIsEmpty", 0, 0, -2, 3, 0, 0},
+                                           CutOut{"NaNSizeIsEmpty", 0, 0,
+                                                  std::numeric_limits<float>::quiet_NaN(), 3, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextureHelper, ACutOutBeforeTheSourceReadsItsEdgeAndAnEmptySourceReadsClear) {
     const Texture src = Numbered(4, 3);

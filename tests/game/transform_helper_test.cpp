@@ -57,7 +57,8 @@ class TransformHelperTest : public ::testing::Test {
 TEST_F(TransformHelperTest, VisitsGoBreadthOrDepthFirstAndStopAtTheFirstAnswer) {
     Transform* a = Tree();
     std::string met;
-    TransformHelper::Visitor<std::string, Transform*> note = [&](Transform* t, std::string wanted) -> Transform* {
+    TransformHelper::Visitor<std::string, Transform*> note = [&](Transform* t,
+                                                                 std::string wanted) -> Transform* {
         met += t->gameObject()->name;
         return t->gameObject()->name == wanted ? t : nullptr;
     };
@@ -84,7 +85,9 @@ TEST_F(TransformHelperTest, AnAnswerEqualToTheFailureValueIsNoAnswer) {
     EXPECT_EQ(TransformHelper::DFSVisit(a, zero, 0, 0), 0);
     EXPECT_EQ(visits, 6);
     // The fail value stands for nothing found, whatever it is.
-    TransformHelper::Visitor<int, int> depthOfF = [](Transform* t, int) { return t->gameObject()->name == "F" ? 2 : -1; };
+    TransformHelper::Visitor<int, int> depthOfF = [](Transform* t, int) {
+        return t->gameObject()->name == "F" ? 2 : -1;
+    };
     EXPECT_EQ(TransformHelper::BFSVisit(a, depthOfF, 0, -1), 2);
     EXPECT_EQ(TransformHelper::DFSVisit(a, depthOfF, 0, 7), -1);
     // A text answer: the empty text is the failure.
@@ -98,7 +101,9 @@ TEST_F(TransformHelperTest, AnAnswerEqualToTheFailureValueIsNoAnswer) {
 TEST_F(TransformHelperTest, ANodeWithoutChildrenIsVisitedAlone) {
     Transform* lone = Node("Lone", nullptr);
     int visits = 0;
-    TransformHelper::Visitor<int, Transform*> count = [&](Transform*, int) -> Transform* { return ++visits, nullptr; };
+    TransformHelper::Visitor<int, Transform*> count = [&](Transform*, int) -> Transform* {
+        return ++visits, nullptr;
+    };
     EXPECT_EQ(TransformHelper::BFSVisit(lone, count, 0), nullptr);
     EXPECT_EQ(TransformHelper::DFSVisit(lone, count, 0), nullptr);
     EXPECT_EQ(visits, 2);
@@ -148,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GetChildByName,
                                            ByNameCase{"DirectChildWithoutRecursion", "C", false, false, "C"},
                                            ByNameCase{"UnderInactiveChildSkipped", "D", true, false, "none"},
                                            ByNameCase{"UnderInactiveChildIncluded", "D", true, true, "D"},
-                                           ByNameCase{"InactiveChildItselfSkipped", "B", false, false, "none"},
+                                           ByNameCase{"InactiveChildItselfSkipped", "B", false, false,
+                                                      "none"},
                                            ByNameCase{"InactiveGrandchildFoundAnyway", "G", true, false, "G"},
                                            ByNameCase{"BelowInactiveGrandchild", "H", true, false, "H"}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -161,7 +167,8 @@ TEST_F(TransformHelperTest, ComponentsInChildrenRecursiveArePostOrderAndSkipInac
         return s;
     };
     EXPECT_EQ(names(TransformHelper::FindComponentsInChildren<Marker>(a)), "DEBFCA");
-    EXPECT_EQ(names(TransformHelper::FindComponentsInChildren<Marker>(a, false)), "ABDECF");  // the engine's order
+    EXPECT_EQ(names(TransformHelper::FindComponentsInChildren<Marker>(a, false)),
+              "ABDECF");  // the engine's order
     nodes["C"]->gameObject()->SetActive(false);
     EXPECT_EQ(names(TransformHelper::FindComponentsInChildren<Marker>(a, true, false)), "DEBA");
     EXPECT_EQ(names(TransformHelper::FindComponentsInChildren<Marker>(a, true, true)), "DEBFCA");
@@ -177,12 +184,14 @@ TEST_F(TransformHelperTest, FailedSearchesReportWhatWasMissingUnlessAskedNotTo) 
         std::function<bool()> search;  // true when it answered null
         const char* logged;            // nullptr: nothing at all
     } cases[] = {
-        {"no node, reported", [&] { return !TransformHelper::FindComponent<Marker>(a, "Q"); }, "Transform is null, name = Q"},
+        {"no node, reported", [&] { return !TransformHelper::FindComponent<Marker>(a, "Q"); },
+         "Transform is null, name = Q"},
         {"no component, reported", [&] { return !TransformHelper::FindComponent<Marker>(a, "Plain"); },
          "Component is null, type = Marker"},
-        {"no node, quiet", [&] { return !TransformHelper::FindComponent<Marker>(a, "Q", true, true, false); }, nullptr},
-        {"no component, quiet", [&] { return !TransformHelper::FindComponent<Marker>(a, "Plain", true, true, false); },
+        {"no node, quiet", [&] { return !TransformHelper::FindComponent<Marker>(a, "Q", true, true, false); },
          nullptr},
+        {"no component, quiet",
+         [&] { return !TransformHelper::FindComponent<Marker>(a, "Plain", true, true, false); }, nullptr},
         {"breadth-first, no node", [&] { return !TransformHelper::FindComponent_BFS<Marker>(a, "Q"); },
          "cann't find child transform Q in A"},
         {"depth-first, no component", [&] { return !TransformHelper::FindComponent_DFS<Marker>(a, "Plain"); },
@@ -245,11 +254,12 @@ TEST_F(TransformHelperTest, PlacementChangesTouchOnlyWhatTheyName) {
 
     struct AxisCase {
         void (*set)(Transform*, float);
-        Vector3 local;  // a's local position afterwards, from local (1, 2, 3) under the parent at (10, 20, 30)
+        Vector3
+            local;  // a's local position afterwards, from local (1, 2, 3) under the parent at (10, 20, 30)
     } cases[] = {
-        {TransformHelper::SetPositionX, {-9, 2, 3}},      {TransformHelper::SetPositionY, {1, -19, 3}},
-        {TransformHelper::SetPositionZ, {1, 2, -29}},     {TransformHelper::SetLocalPositionX, {1, 2, 3}},
-        {TransformHelper::SetLocalPositionY, {1, 1, 3}},  {TransformHelper::SetLocalPositionZ, {1, 2, 1}},
+        {TransformHelper::SetPositionX, {-9, 2, 3}},     {TransformHelper::SetPositionY, {1, -19, 3}},
+        {TransformHelper::SetPositionZ, {1, 2, -29}},    {TransformHelper::SetLocalPositionX, {1, 2, 3}},
+        {TransformHelper::SetLocalPositionY, {1, 1, 3}}, {TransformHelper::SetLocalPositionZ, {1, 2, 1}},
     };
     for (const AxisCase& c : cases) {
         a->SetLocalPosition({1, 2, 3});

@@ -52,16 +52,16 @@ class ArrayHelper {
 
     // The element with the largest key; among equal keys the first. Throws std::out_of_range when
     // the sequence is empty, before the key function is called.
-    template <std::ranges::input_range R, class Key>
+    template <std::ranges::forward_range R, class Key>
     static std::ranges::range_value_t<R> GetMax(const R& array, Key&& Condition) {
-        return Best(array, Condition, [](auto order) { return order < 0; }, "GetMax");
+        return Best<true>(array, Condition, "GetMax");
     }
 
     // The element with the smallest key; among equal keys the first. Throws std::out_of_range when
     // the sequence is empty.
-    template <std::ranges::input_range R, class Key>
+    template <std::ranges::forward_range R, class Key>
     static std::ranges::range_value_t<R> GetMin(const R& array, Key&& Condition) {
-        return Best(array, Condition, [](auto order) { return order > 0; }, "GetMin");
+        return Best<false>(array, Condition, "GetMin");
     }
 
     // Element i of the result is `SelectHandler` of element i.
@@ -94,8 +94,9 @@ class ArrayHelper {
     }
 
   private:
-    template <class R, class Key, class Replaces>
-    static std::ranges::range_value_t<R> Best(const R& array, Key& key, Replaces replaces, const char* what) {
+    // Only a strictly better key replaces the best so far, so the first of equal ones stays.
+    template <bool Largest, class R, class Key>
+    static std::ranges::range_value_t<R> Best(const R& array, Key& key, const char* what) {
         auto it = std::ranges::begin(array);
         auto end = std::ranges::end(array);
         if (it == end) throw std::out_of_range(std::string(what) + " of an empty sequence");
@@ -103,7 +104,8 @@ class ArrayHelper {
         auto bestKey = key(*best);
         for (++it; it != end; ++it) {
             auto k = key(*it);
-            if (replaces(std::compare_three_way{}(bestKey, k))) {
+            auto order = std::compare_three_way{}(bestKey, k);
+            if (Largest ? order < 0 : order > 0) {
                 best = it;
                 bestKey = std::move(k);
             }

@@ -35,7 +35,8 @@ void HDRColorHelper::DecomposeHdrColor(engine::Color linearColorHdr, engine::Col
     const float s = k_MaxByteForOverexposedColor / m;
     exposure = static_cast<float>(std::log(255.0 / s) / std::log(2.0));
     auto scaled = [&](float v) {
-        return static_cast<std::uint8_t>(std::min(static_cast<float>(k_MaxByteForOverexposedColor), std::ceil(v * s)));
+        return static_cast<std::uint8_t>(
+            std::min(static_cast<float>(k_MaxByteForOverexposedColor), std::ceil(v * s)));
     };
     baseLinearColor.r = scaled(r);
     baseLinearColor.g = scaled(g);

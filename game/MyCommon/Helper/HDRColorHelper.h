@@ -14,7 +14,8 @@ class HDRColorHelper {
     // Over-exposed (a channel above 1) and very dark colours get their largest channel scaled to 191,
     // the rest of the range given by `exposure`; others keep their bytes and exposure 0. Negative and
     // NaN channels count as 0: there is no negative light.
-    static void DecomposeHdrColor(engine::Color linearColorHdr, engine::Color32& baseLinearColor, float& exposure);
+    static void DecomposeHdrColor(engine::Color linearColorHdr, engine::Color32& baseLinearColor,
+                                  float& exposure);
 
   private:
     static constexpr std::uint8_t k_MaxByteForOverexposedColor = 191;

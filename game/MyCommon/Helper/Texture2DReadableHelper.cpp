@@ -41,15 +41,16 @@ Texture Texture2DReadableHelper::ScaleTextureCutOut(const Texture& originalTextu
 }
 
 Texture Texture2DReadableHelper::ScaleTexture(const Texture& source, float targetWidth, float targetHeight) {
-    Texture out(Side(std::trunc(static_cast<double>(targetWidth))), Side(std::trunc(static_cast<double>(targetHeight))));
+    Texture out(Side(std::trunc(static_cast<double>(targetWidth))),
+                Side(std::trunc(static_cast<double>(targetHeight))));
     const int w = out.width(), h = out.height();
     std::vector<Color32> pixels;
     pixels.reserve(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int i = 0; i < h; ++i)
         for (int j = 0; j < w; ++j)
-            pixels.push_back(Color32::FromColor(
-                source.GetPixelBilinear(static_cast<float>(j) / static_cast<float>(w),
-                                        static_cast<float>(i) / static_cast<float>(h))));
+            pixels.push_back(
+                Color32::FromColor(source.GetPixelBilinear(static_cast<float>(j) / static_cast<float>(w),
+                                                           static_cast<float>(i) / static_cast<float>(h))));
     out.SetPixels(pixels);
     return out;
 }

@@ -16,8 +16,8 @@ class Texture2DReadableHelper {
     static engine::Texture CopyTex2D_IsReadable(const engine::Texture& source);
     // The ceil(originalWidth) x ceil(originalHeight) rectangle of `originalTexture` from (offsetX, offsetY);
     // where it runs past the source's edge the edge pixels repeat.
-    static engine::Texture ScaleTextureCutOut(const engine::Texture& originalTexture, int offsetX, int offsetY,
-                                              float originalWidth, float originalHeight);
+    static engine::Texture ScaleTextureCutOut(const engine::Texture& originalTexture, int offsetX,
+                                              int offsetY, float originalWidth, float originalHeight);
     // Resampled to the target size, each side truncated to whole pixels; each new pixel takes the
     // source's bilinear sample at its left and bottom edge. A side below 1 gives an empty texture.
     static engine::Texture ScaleTexture(const engine::Texture& source, float targetWidth, float targetHeight);

@@ -63,13 +63,13 @@ class TransformHelper {
     // The component T on the first node named `childName`, the start node included.
     template <class T>
     static T* FindComponent_BFS(engine::Transform* trans, std::string_view childName) {
-        return ComponentOn<T>(BFSVisit<std::string_view, engine::Transform*>(trans, NamedNode, childName), trans,
-                              childName);
+        return ComponentOn<T>(BFSVisit<std::string_view, engine::Transform*>(trans, NamedNode, childName),
+                              trans, childName);
     }
     template <class T>
     static T* FindComponent_DFS(engine::Transform* trans, std::string_view childName) {
-        return ComponentOn<T>(DFSVisit<std::string_view, engine::Transform*>(trans, NamedNode, childName), trans,
-                              childName);
+        return ComponentOn<T>(DFSVisit<std::string_view, engine::Transform*>(trans, NamedNode, childName),
+                              trans, childName);
     }
 
     // The first node tagged `tagName`, breadth-first, the start node included; reports nothing.
@@ -138,7 +138,8 @@ class TransformHelper {
     // Pointers, handles and optionals can be absent; a plain value (a number, a text) is always there.
     template <class TR>
     static bool Found(const TR& r, const TR& fail) {
-        if constexpr (std::is_constructible_v<bool, const TR&> && !std::is_arithmetic_v<TR> && !std::is_enum_v<TR>) {
+        if constexpr (std::is_constructible_v<bool, const TR&> && !std::is_arithmetic_v<TR> &&
+                      !std::is_enum_v<TR>) {
             if (!static_cast<bool>(r)) return false;
         }
         return !(r == fail);
