@@ -16,6 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "MyCommon/Logger/CLogger.h"
+#include "Scene/AutoPlayer.h"
+#include "Scene/MainScene.h"
+#include "engine/Engine.h"
+#include "engine/render/RenderModule.h"
+#include "engine/store/Prefs.h"
+
 extern char** environ;
 
 namespace {
@@ -79,17 +86,50 @@ bool Ok(benchmark::State& state, const Run& r) {
 
 constexpr int kRuns = 3;
 
-// Game seconds per wall second: 600 game seconds of headless autoplay (target: 3000 or more).
+// The game time `plays` seeded one-coin plays take, counted frame by frame in this process the way the
+// headless program runs them (the program itself does not print it).
+double GameSecondsOfAutoplay(int plays, int seed) {
+    auto dir = std::filesystem::temp_directory_path() / ("zorbel-proc-bench-game-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    engine::Debug::SetConsoleEcho(false);
+    engine::Prefs::Close();
+    engine::Application::SetPersistentDataPath(dir.string());
+    Common::CLogger::Reset();
+    long frames = 0;
+    {
+        engine::Random::InitState(static_cast<std::uint32_t>(seed));
+        engine::Runtime rt;
+        rt.Get<engine::RenderModule>().SetDrawFrames(false);
+        MainScene::Register();
+        engine::SceneManager::LoadScene(MainScene::kName);
+        auto* player = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+        player->plays = plays;
+        while (!player->done() && frames < 7200L * plays) {
+            rt.RunFrames(1);
+            ++frames;
+        }
+        rt.Quit();
+    }
+    engine::Prefs::Close();
+    std::filesystem::remove_all(dir);
+    return static_cast<double>(frames) / 60.0;
+}
+
+// Game seconds per wall second of a 100-play seeded headless autoplay, start-up and exit included
+// (target: 3000 or more). The game time is counted in this process for the same plays and seed.
 void BM_ProcessAutoplaySpeed(benchmark::State& state) {
-    constexpr double kGameSeconds = 600;
+    constexpr int kPlays = 100;
+    double game = GameSecondsOfAutoplay(kPlays, 1);
     std::vector<double> speeds;
     for (auto _ : state)
         for (int i = 0; i < kRuns; ++i) {
-            Run r = RunZorbel({"--headless", "--autoplay", "1000000", "--seconds", "600", "--seed", "1"});
+            Run r = RunZorbel({"--headless", "--autoplay", std::to_string(kPlays), "--seed", "1"});
             if (!Ok(state, r)) return;
-            speeds.push_back(kGameSeconds / r.seconds);
+            speeds.push_back(game / r.seconds);
         }
     Report(state, "game_s_per_wall_s", speeds);
+    state.counters["game_s"] = game;
 }
 BENCHMARK(BM_ProcessAutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
 

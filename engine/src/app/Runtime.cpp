@@ -20,6 +20,7 @@ Runtime::Runtime(RuntimeOptions options) : clock_(std::move(options.clock)), fra
     }
     current = this;
     ++generationCount;
+    id_ = generationCount;
     detail::TimeNow() = detail::TimeState{};
     MainThread::BindToCurrentThread();
     MainThread::Clear();
@@ -37,6 +38,7 @@ Runtime::Runtime(RuntimeOptions options) : clock_(std::move(options.clock)), fra
 Runtime::~Runtime() {
     if (!quit_) Quit();
     world_.reset();  // components release their module resources before the modules go
+    id_ = 0;  // Find looks again from here on, as the modules go
     order_.clear();
     systems_.clear();
     MainThread::Clear();

@@ -8,8 +8,9 @@
 namespace engine::physics {
 
 // Identifies the pose of a transform chain: changes when any transform from `t` up to (not including)
-// `stop` changes its pose or its parent.
+// `stop` changes its pose or its parent. For the whole chain the transform's world version says it.
 inline std::uint64_t PoseKey(const Transform* t, const Transform* stop = nullptr) {
+    if (!stop) return t ? t->worldVersion() : 0;
     std::uint64_t h = 0xcbf29ce484222325ull;
     for (; t && t != stop; t = t->parent()) {
         h = (h ^ reinterpret_cast<std::uintptr_t>(t)) * 0x100000001b3ull;

@@ -72,11 +72,25 @@ public:
         AddSystem(std::move(made));
         return ref;
     }
+    // Asked every frame by modules and game code: each type's answer is kept until a module is added
+    // or another runtime is asked.
     template <class S>
     S* Find() {
+        struct Answer {
+            std::uint64_t runtime = 0;
+            std::size_t modules = 0;
+            S* found = nullptr;
+        };
+        thread_local Answer answer;
+        if (answer.runtime == id_ && answer.modules == systems_.size()) return answer.found;
+        S* found = nullptr;
         for (auto& s : systems_)
-            if (auto* p = dynamic_cast<S*>(s.get())) return p;
-        return nullptr;
+            if (auto* p = dynamic_cast<S*>(s.get())) {
+                found = p;
+                break;
+            }
+        answer = {id_, systems_.size(), found};
+        return found;
     }
     void AddSystem(std::unique_ptr<System> s);
 
@@ -93,6 +107,7 @@ private:
     double last_ = 0, start_ = 0, accumulator_ = 0;
     bool paused_ = false, quit_ = false;
     std::vector<std::unique_ptr<System>> systems_;
+    std::uint64_t id_ = 0;  // this runtime's place in generation()
     std::vector<System*> order_;
     std::unique_ptr<World> world_;
 };
