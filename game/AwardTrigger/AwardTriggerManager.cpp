@@ -79,5 +79,7 @@ void AwardTriggerManager::RefreshText(std::size_t index) {
     if (index >= awardTexts.size() || index >= awards.size()) return;
     engine::Text* label = awardTexts[index].get();
     AwardTrigger* zone = awards[index].get();
-    if (label && zone) label->text = "x" + std::to_string(zone->multiple);
+    if (label && zone)
+        label->text = std::string("x").append(std::to_string(
+            zone->multiple));  // appended: GCC 12 falsely warns (-Wrestrict) on "literal" + string
 }

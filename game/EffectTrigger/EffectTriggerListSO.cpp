@@ -162,7 +162,9 @@ void EffectTriggerListSO::FromJson(const nlohmann::json& json, engine::DataError
         ReadCoinTypes(e, t->onlyCallType, errors);
         engine::data::Read(e, "MaxUseNumber", t->MaxUseNumber, errors, engine::Need::Optional);
         engine::data::Read(e, "earn", t->earn, errors, engine::Need::Optional);
-        engine::data::Read(e, "effectRadius", t->effectRadius, errors, engine::Need::Optional);
+        if (engine::data::Read(e, "effectRadius", t->effectRadius, errors, engine::Need::Optional) &&
+            t->effectRadius < 0)
+            errors.Add("effectRadius", "must be 0 or more");
         std::vector<engine::DataPtr<EffectTriggerSO>> effectAssets;
         engine::data::ReadDataArray(e, "effects", effectAssets, errors, engine::Need::Optional);
         for (auto& a : effectAssets)

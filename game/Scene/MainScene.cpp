@@ -256,8 +256,12 @@ void MainScene::Build() {
     loop->OpenPlayResult_UIWindow += [resultRef](std::int32_t total, std::int32_t old) {
         if (PlayResult_UIWindow* w = resultRef.get()) w->OpenPlayResult_UIWindow(total, old);
     };
-    // Tips last under the canvas: they draw over every window. The tip service wakes after its dialogs.
-    UIWindowBuilder::BuildTipsManager(windows->transform(), 3);
+    // Tips on a canvas of their own above the windows': an opened window moves last among its
+    // siblings, and must never come over a tip. The tip service wakes after its dialogs.
+    auto* tipCanvas = GameObject::Create("TipCanvas");
+    tipCanvas->ReplaceTransform<RectTransform>();
+    tipCanvas->AddComponent<Canvas>()->sortingOrder = 20;
+    UIWindowBuilder::BuildTipsManager(tipCanvas->transform(), 3);
     auto showTip = [](const std::string& message, std::function<void(bool)> answer, bool isAD) {
         if (TipsManager* tips = TipsManager::Instance.get()) tips->ShowTip(message, std::move(answer), isAD);
         else Debug::LogError("main scene: no tip service for \"" + message + "\"");

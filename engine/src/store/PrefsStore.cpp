@@ -69,7 +69,8 @@ fs::path AsideName(const fs::path& file) {
     std::error_code ec;
     for (int n = 2; fs::exists(candidate, ec) || fs::exists(fs::path(candidate).concat("-wal"), ec); ++n) {
         candidate = base;
-        candidate += "-" + std::to_string(n);
+        candidate.append("-").append(
+            std::to_string(n));  // appended: GCC 12 falsely warns (-Wrestrict) on "literal" + string
     }
     return candidate;
 }
