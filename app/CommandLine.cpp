@@ -113,6 +113,13 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
         ->type_name("K")
         ->check(WholeNumber(1, 1'000'000'000))
         ->needs(autoplay);
+    app.add_option("--buy-runes", o.buyRunes,
+                   "Before the first autoplay play, buy up to N chests in the shop and a coin for each play "
+                   "the stock lacks, open the chests and keep their runes, all through the windows; "
+                   "without it autoplay fills the empty slots itself")
+        ->type_name("N")
+        ->check(WholeNumber(1, 1000))
+        ->needs(autoplay);
     // Autoplay ends on its own when its plays are done; a frame or time limit would cut it short unseen.
     autoplay->excludes(frames)->excludes(seconds)->excludes(demo);
     frames->excludes(seconds);

@@ -15,4 +15,5 @@ struct Options {
     std::string demo;
     long autoplay = -1;
     long coins = 1;
+    long buyRunes = 0;
 };

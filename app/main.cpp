@@ -92,6 +92,11 @@ int main(int argc, char** argv) {
         autoplayer = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
         autoplayer->plays = static_cast<std::int32_t>(opt.autoplay);
         autoplayer->coinsPerPlay = static_cast<std::int32_t>(opt.coins);
+        autoplayer->runesToBuy = static_cast<std::int32_t>(opt.buyRunes);
+        autoplayer->onStep = [](const std::string& step) {
+            std::printf("%s\n", step.c_str());
+            std::fflush(stdout);
+        };
         autoplayer->onPlay = [](const AutoPlayer::PlayLine& line) {
             std::printf("%s\n", AutoPlayer::Format(line).c_str());
             std::fflush(stdout);

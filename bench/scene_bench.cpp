@@ -4,20 +4,30 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "DropCoin/DropCoinManager.h"
+#include "ETManualManager.h"
+#include "EffectTrigger/EffectTrigger.h"
+#include "EffectTrigger/EffectTriggerListSO.h"
+#include "EffectTrigger/EffectTriggerManager.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "Scene/AutoPlayer.h"
 #include "Scene/MainScene.h"
 #include "engine/Engine.h"
 #include "engine/render/RenderModule.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "engine/store/Prefs.h"
 
 #include <box2d/box2d.h>
+
+#include <cmath>
+#include <ctime>
+#include <unordered_set>
+
+#include "Box2DTwin.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Physics2DSystem.h"
 
 namespace {
 
@@ -91,13 +101,25 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// One frame of the real main scene on level 0 with N live coins (no drawing), and the same static shapes
-// and coins stepped in a raw Box2D world in the same binary; the counter is their ratio (target: 1.3 at most).
+// This thread's processor time: a busy machine's other work does not count against either side.
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// One frame of the real main scene on level 0 with N live coins (no drawing), against raw Box2D on a
+// copy of the scene's own physics world taken once the coins are in it (same bodies, shapes, friction,
+// restitution, density, sensors and flags). The two are interleaved: each engine frame is followed by as
+// many raw steps as the frame ran fixed steps, and a coin the game removes is removed from the copy too.
+// ratio_to_raw_box2d is the engine's frame time over the raw steps' time (targets: 2 at most with 10
+// coins, 1.2 with 100); engine_us and raw_us are the same per frame.
 void BM_SceneFrameWithCoins(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::string dir = FreshDataDir();
     Prepare(dir);
     double engineSeconds = 0, rawSeconds = 0;
+    std::int64_t frames = 0;
     {
         engine::Runtime rt;
         rt.Get<engine::RenderModule>().SetDrawFrames(false);
@@ -105,70 +127,88 @@ void BM_SceneFrameWithCoins(benchmark::State& state) {
         MainScene::Build();
         rt.RunFrames(2);
         DropCoinManager* loop = DropCoinManager::Instance();
-        // The raw world gets every static shape of the scene as it stands.
-        b2World raw(b2Vec2(0, -9.81f));
-        for (auto* c : engine::FindObjectsOfType<engine::CircleCollider2D>()) {
-            if (c->GetComponentInParent<engine::Rigidbody2D>()) continue;
-            b2BodyDef def;
-            engine::Vector3 p = c->transform()->position();
-            def.position.Set(p.x, p.y);
-            b2CircleShape shape;
-            shape.m_radius = c->radius() * c->transform()->lossyScale().x;
-            b2FixtureDef f;
-            f.shape = &shape;
-            f.isSensor = c->isTrigger();
-            raw.CreateBody(&def)->CreateFixture(&f);
-        }
-        for (auto* c : engine::FindObjectsOfType<engine::BoxCollider2D>()) {
-            if (c->GetComponentInParent<engine::Rigidbody2D>()) continue;
-            b2BodyDef def;
-            engine::Vector3 p = c->transform()->position();
-            def.position.Set(p.x, p.y);
-            def.angle = c->transform()->angle() * engine::Mathf::Deg2Rad;
-            b2PolygonShape shape;
-            engine::Vector3 sc = c->transform()->lossyScale();
-            shape.SetAsBox(c->size().x * sc.x / 2, c->size().y * sc.y / 2);
-            b2FixtureDef f;
-            f.shape = &shape;
-            f.isSensor = c->isTrigger();
-            raw.CreateBody(&def)->CreateFixture(&f);
-        }
-        float coinRadius = loop->coinPrefab->GetComponent<engine::CircleCollider2D>()->radius();
         for (int i = 0; i < n; ++i) {
             engine::Vector3 at{engine::Random::Range(-3.5f, 3.5f), engine::Random::Range(-4.f, 7.f), 0};
             engine::GameObject* coin = loop->CreateDropCoin(loop->coinPrefab.get());
             coin->transform()->SetPosition(at);
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position.Set(at.x, at.y);
-            b2CircleShape shape;
-            shape.m_radius = coinRadius;
-            b2FixtureDef f;
-            f.shape = &shape;
-            f.density = 1;
-            raw.CreateBody(&def)->CreateFixture(&f);
         }
+        auto& physics = engine::Physics2D::system();
+        physics.SyncTransforms();
+        Box2DTwin raw(physics.box2dWorld());
+        std::unordered_set<const b2Body*> live;
         for (auto _ : state) {
-            auto t0 = std::chrono::steady_clock::now();
+            float fixedBefore = engine::Time::fixedTime();
+            double t0 = ThreadSeconds();
             rt.RunFrames(1);
-            auto t1 = std::chrono::steady_clock::now();
-            // A 60 Hz frame holds 50/60 fixed steps on average: step the raw world as often.
-            static double owed = 0;
-            owed += 50.0 / 60.0;
-            while (owed >= 1) {
-                raw.Step(0.02f, 8, 3);
-                owed -= 1;
-            }
-            auto t2 = std::chrono::steady_clock::now();
-            engineSeconds += std::chrono::duration<double>(t1 - t0).count();
-            rawSeconds += std::chrono::duration<double>(t2 - t1).count();
+            double t1 = ThreadSeconds();
+            int steps = static_cast<int>(std::lround((engine::Time::fixedTime() - fixedBefore) / 0.02f));
+            for (int i = 0; i < steps; ++i) raw.Step(0.02f, physics.velocityIterations, physics.positionIterations);
+            double t2 = ThreadSeconds();
+            engineSeconds += t1 - t0;
+            rawSeconds += t2 - t1;
+            ++frames;
+            state.PauseTiming();
+            live.clear();
+            for (const b2Body* b = physics.box2dWorld().GetBodyList(); b; b = b->GetNext()) live.insert(b);
+            raw.RemoveMissing(live);
+            state.ResumeTiming();
         }
         rt.Quit();
     }
     engine::Prefs::Close();
     std::filesystem::remove_all(dir);
     state.counters["ratio_to_raw_box2d"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
+    state.counters["engine_us"] = engineSeconds * 1e6 / static_cast<double>(std::max<std::int64_t>(frames, 1));
+    state.counters["raw_us"] = rawSeconds * 1e6 / static_cast<double>(std::max<std::int64_t>(frames, 1));
 }
-BENCHMARK(BM_SceneFrameWithCoins)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(120);
+BENCHMARK(BM_SceneFrameWithCoins)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
+
+// The same speed over layouts drawn from the whole catalogue, every trigger unlocked: 100 one-coin plays
+// on level 0 over five layouts (target: 500 game seconds per wall second or more).
+void BM_AutoplayWholeCatalogue(benchmark::State& state) {
+    double simulated = 0, wall = 0;
+    for (auto _ : state) {
+        std::string dir = FreshDataDir();
+        Prepare(dir);
+        {
+            engine::Runtime rt;
+            rt.Get<engine::RenderModule>().SetDrawFrames(false);
+            engine::Random::InitState(1);
+            MainScene::Build();
+            rt.RunFrames(2);
+            EffectTriggerManager* board = EffectTriggerManager::Instance();
+            std::vector<int> all(static_cast<std::size_t>(board->EffectTriggerList->Count()));
+            for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+            ETManualManager::Instance()->UnlockIDs(all);
+            long frames = 0;
+            std::chrono::duration<double> spent{};
+            for (int layout = 0; layout < 5; ++layout) {
+                for (auto& t : std::vector<engine::Ref<EffectTrigger>>(board->effectTriggers))
+                    if (EffectTrigger* e = t.get()) board->DestroyEffectTrigger(e, true);
+                while (board->IsCanGetEffectTrigger())
+                    if (!board->GetEffectTrigger_RandomUnlock()) break;
+                auto* player = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
+                player->plays = 20;
+                auto begun = std::chrono::steady_clock::now();
+                long here = 0;
+                while (!player->done() && here < 20 * 7200) {
+                    rt.RunFrames(1);
+                    ++here;
+                }
+                spent += std::chrono::steady_clock::now() - begun;
+                frames += here;
+                engine::Destroy(player->gameObject());
+                rt.RunFrames(1);
+            }
+            wall += spent.count();
+            simulated += static_cast<double>(frames) / 60.0;
+            rt.Quit();
+        }
+        engine::Prefs::Close();
+        std::filesystem::remove_all(dir);
+    }
+    state.counters["game_s_per_wall_s"] = simulated / wall;
+}
+BENCHMARK(BM_AutoplayWholeCatalogue)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -19,7 +19,9 @@ class ChestManager : public Common::MonoSingleton<ChestManager> {
 
     ChestManager() = default;
     ChestManager(const ChestManager& o)
-        : Common::MonoSingleton<ChestManager>(o), chest_Button(o.chest_Button), chestNumber_Text(o.chestNumber_Text) {}
+        : Common::MonoSingleton<ChestManager>(o),
+          chest_Button(o.chest_Button),
+          chestNumber_Text(o.chestNumber_Text) {}
     void OnCloned(const engine::CloneMap& map) override;
 
     // Editor data: the main interface's chest button and its count label ("x{0}").

@@ -1,8 +1,7 @@
 #pragma once
 #include <cstdint>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 // One granted reward: what (a name of the reward table) and how much (a count, or a trigger's
 // catalogue id). Arrives from outside, e.g. in a gift-code reply.

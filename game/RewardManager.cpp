@@ -27,10 +27,12 @@ struct Row {
 void RewardManager::ClaimReward(const RewardData& data) {
     // Exact names, letter case included.
     static const Row table[] = {
-        {"Zorbel", &RewardManager::_AddDropCoin},     {"DropCoin", &RewardManager::_AddDropCoin},
+        {"Zorbel", &RewardManager::_AddDropCoin},
+        {"DropCoin", &RewardManager::_AddDropCoin},
         {"EffectTrigger", [](std::int32_t id) { _AddEffectTrigger(id); }},
         {"Rune", [](std::int32_t id) { _AddEffectTrigger(id); }},
-        {"ETChest", &RewardManager::_AddETChest},     {"RuneChest", &RewardManager::_AddETChest},
+        {"ETChest", &RewardManager::_AddETChest},
+        {"RuneChest", &RewardManager::_AddETChest},
         {"Money", &RewardManager::_AddMoney},
     };
     for (const Row& row : table)
@@ -42,8 +44,11 @@ void RewardManager::ClaimReward(const RewardData& data) {
 }
 
 void RewardManager::_AddDropCoin(std::int32_t rewardCount) {
-    if (DropCoinManager* loop = DropCoinManager::Instance()) loop->AddDropCoin(rewardCount);
-    else CLogger::LogError("RewardManager: no drop-coin stock for " + std::to_string(rewardCount) + " drop coins");
+    if (DropCoinManager* loop = DropCoinManager::Instance())
+        loop->AddDropCoin(rewardCount);
+    else
+        CLogger::LogError("RewardManager: no drop-coin stock for " + std::to_string(rewardCount) +
+                          " drop coins");
 }
 
 EffectTrigger* RewardManager::_AddEffectTrigger(std::int32_t id) {
@@ -55,12 +60,14 @@ EffectTrigger* RewardManager::_AddEffectTrigger(std::int32_t id) {
     // The id comes from outside: one the catalogue does not hold must neither be placed nor unlocked.
     const EffectTriggerListSO* list = board->EffectTriggerList.get();
     if (!list || !list->IsValidID(id)) {
-        CLogger::LogError("RewardManager: refused trigger id " + std::to_string(id) + " (not in the catalogue)");
+        CLogger::LogError("RewardManager: refused trigger id " + std::to_string(id) +
+                          " (not in the catalogue)");
         return nullptr;
     }
     EffectTriggerSlot* slot = board->GetEmptySlot();
     if (!slot) {
-        CLogger::LogError("RewardManager: no empty slot for trigger " + std::to_string(id) + "; the reward is lost");
+        CLogger::LogError("RewardManager: no empty slot for trigger " + std::to_string(id) +
+                          "; the reward is lost");
         if (TipsManager* tips = TipsManager::Instance.get())
             tips->ShowTip(Common::LanguageManager::GetStringByKey(tips_SlotFull));
         return nullptr;
@@ -75,6 +82,8 @@ void RewardManager::_AddETChest(std::int32_t rewardCount) {
 }
 
 void RewardManager::_AddMoney(std::int32_t rewardCount) {
-    if (GoldCoinManager* money = GoldCoinManager::Instance.get()) money->Add(rewardCount);
-    else CLogger::LogError("RewardManager: no money to add " + std::to_string(rewardCount) + " to");
+    if (GoldCoinManager* money = GoldCoinManager::Instance.get())
+        money->Add(rewardCount);
+    else
+        CLogger::LogError("RewardManager: no money to add " + std::to_string(rewardCount) + " to");
 }

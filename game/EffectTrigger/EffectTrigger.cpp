@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "DamageNumberManager.h"
 #include "DropCoin/DropCoin.h"
 #include "EffectTrigger/EffectTriggerManager.h"
 #include "MyCommon/Audio/AudioManager.h"
 #include "MyCommon/Helper/SaturatingMath.h"
+#include "UI/EffectTriggerInfo_UIWindow.h"
 #include "engine/ui/Image.h"
 
 namespace Sat = Common::SaturatingMath;
@@ -95,6 +97,8 @@ void EffectTrigger::ShowEffectRange(bool isShow) {
 void EffectTrigger::ShowInfoUI() {
     if (openEffectInfo)
         openEffectInfo(*this);
+    else if (EffectTriggerInfo_UIWindow* window = EffectTriggerInfo_UIWindow::Instance.get())
+        window->OpenEffectInfo_UIWindow(this);
     else
         engine::Debug::LogError("EffectTrigger.ShowInfoUI: no info window to open");
 }
@@ -138,6 +142,8 @@ void EffectTrigger::EarnEffect(DropCoin& coin) {
 
 void EffectTrigger::ShowEarnNumber() {
     if (showEarnNumber) showEarnNumber(transform()->position(), showEarn);
+    else if (DamageNumberManager* numbers = DamageNumberManager::Instance())
+        numbers->ShowEarnNumber(transform()->position(), showEarn);
     showEarn = 0;
 }
 

@@ -34,9 +34,10 @@ class EffectTrigger : public engine::Behaviour {
     EffectTrigger(const EffectTrigger& o);
     void OnCloned(const engine::CloneMap& map) override;
 
-    // Where the floating number of an entry goes (the board's number display hooks in here).
+    // Where the floating number of an entry goes when set (tests record them here); unset, the board's
+    // floating numbers show it.
     static inline std::function<void(const engine::Vector3& position, std::int32_t earn)> showEarnNumber;
-    // Where the info window opens for a trigger (the window hooks in here).
+    // Where the info window opens for a trigger; unset, the info window's Instance opens.
     static inline std::function<void(EffectTrigger& trigger)> openEffectInfo;
 
     std::string Name;
@@ -81,6 +82,13 @@ class EffectTrigger : public engine::Behaviour {
     void TryShowEarn_OnTriggerEnter(std::int32_t earnAmount);
     void AddTempIgnore(DropCoin* coin);
 
+    // Whether one of the authored assets is a T (the template's question; clones are made at start).
+    template <class T>
+    const T* GetOriginalSO() const {
+        for (const auto& e : _effects_Original)
+            if (auto* t = dynamic_cast<const T*>(e.get())) return t;
+        return nullptr;
+    }
     template <class T>
     bool GetContainSO() const {
         for (const auto& e : effects_)

@@ -13,17 +13,37 @@
 #include "EffectTrigger/EffectTriggerSO/AddMoney/Lottery_AddMoney.h"
 #include "EffectTrigger/EffectTriggerSO/AddMoney/MultipleMoney_ETSO.h"
 #include "EffectTrigger/EffectTriggerSO/AddMoney/MultipleMoney_Random.h"
+#include "EffectTrigger/EffectTriggerSO/AddAwardMultiple_ETSO.h"
+#include "EffectTrigger/EffectTriggerSO/AddLevelWall_ETSO.h"
+#include "EffectTrigger/EffectTriggerSO/Attack_ByEType.h"
+#include "EffectTrigger/EffectTriggerSO/ChangeGravityScale_ETSO.h"
+#include "EffectTrigger/EffectTriggerSO/Copy_EffectSO.h"
+#include "EffectTrigger/EffectTriggerSO/Monster/FinalityCoin_Monster.h"
+#include "EffectTrigger/EffectTriggerSO/Monster/HurtAddMoney_Monster.h"
+#include "EffectTrigger/EffectTriggerSO/Monster/Monster_EffectTriggerSO.h"
+#include "EffectTrigger/EffectTriggerSO/Monster/Rob_Monster.h"
+#include "EffectTrigger/EffectTriggerSO/Mover/AddForce_Mover.h"
+#include "EffectTrigger/EffectTriggerSO/Mover/DimensionDoor_ETSO.h"
+#include "EffectTrigger/EffectTriggerSO/Mover/Portal_EffectSO.h"
+#include "EffectTrigger/EffectTriggerSO/NearbyCall/Police_NearbyCaller.h"
+#include "EffectTrigger/EffectTriggerSO/NearbyCall/Thief_NearbyCalled.h"
 #include "EffectTrigger/EffectTriggerTypeExtend.h"
+#include "EffectTrigger/MonsterHPShow.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "engine/assets/DataFields.h"
 #include "engine/render/Shape.h"
 
 // The effect kinds register by name when their headers are seen; this list keeps every kind linked
 // into the program even where only content names it.
-static const char* const kMoneyEffects[] = {
-    AddMoney_EffectSO::kDataTypeName,   AddMoney_ByEType::kDataTypeName,   AddMoney_ByRarity::kDataTypeName,
-    AddMoney_ChainLength::kDataTypeName, AddMoney_Growth::kDataTypeName,    AddMoney_TwoStage::kDataTypeName,
-    Lottery_AddMoney::kDataTypeName,    MultipleMoney_ETSO::kDataTypeName, MultipleMoney_Random::kDataTypeName,
+static const char* const kEffectKinds[] = {
+    AddMoney_EffectSO::kDataTypeName,     AddMoney_ByEType::kDataTypeName,      AddMoney_ByRarity::kDataTypeName,
+    AddMoney_ChainLength::kDataTypeName,  AddMoney_Growth::kDataTypeName,       AddMoney_TwoStage::kDataTypeName,
+    Lottery_AddMoney::kDataTypeName,      MultipleMoney_ETSO::kDataTypeName,    MultipleMoney_Random::kDataTypeName,
+    Attack_ByEType::kDataTypeName,        FinalityCoin_Monster::kDataTypeName,  HurtAddMoney_Monster::kDataTypeName,
+    Rob_Monster::kDataTypeName,           Police_NearbyCaller::kDataTypeName,   Thief_NearbyCalled::kDataTypeName,
+    AddForce_Mover::kDataTypeName,        DimensionDoor_ETSO::kDataTypeName,    Portal_EffectSO::kDataTypeName,
+    ChangeGravityScale_ETSO::kDataTypeName, Copy_EffectSO::kDataTypeName,       AddAwardMultiple_ETSO::kDataTypeName,
+    AddLevelWall_ETSO::kDataTypeName,
 };
 
 EffectTriggerListSO::Templates::~Templates() {
@@ -105,7 +125,7 @@ bool ReadCoinTypes(const nlohmann::json& obj, std::vector<DropCoinType>& out, en
 }  // namespace
 
 void EffectTriggerListSO::FromJson(const nlohmann::json& json, engine::DataErrors& errors) {
-    (void)kMoneyEffects;
+    (void)kEffectKinds;
     float size = 0.6f, colliderRadius = 0.3f;
     engine::data::Read(json, "triggerSize", size, errors, engine::Need::Optional);
     engine::data::Read(json, "colliderRadius", colliderRadius, errors, engine::Need::Optional);
@@ -123,13 +143,15 @@ void EffectTriggerListSO::FromJson(const nlohmann::json& json, engine::DataError
     std::vector<engine::Ref<EffectTrigger>> templates;
     std::vector<std::string> sounds;
     for (std::size_t index = 0; index < list->size(); ++index) {
-        auto scope = errors.Enter("effects[" + std::to_string(index) + "]");
         const nlohmann::json& e = (*list)[index];
+        // Every line about a trigger names it, besides its place in the list.
+        std::string name;
+        if (e.is_object() && e.contains("Name") && e["Name"].is_string()) name = e["Name"].get<std::string>();
+        auto scope = errors.Enter("effects[" + std::to_string(index) + "]", name.empty() ? std::string() : "trigger " + name);
         if (!e.is_object()) {
             errors.Add("", "expected a trigger object");
             continue;
         }
-        std::string name;
         engine::data::Read(e, "Name", name, errors);
         engine::GameObject* go = engine::GameObject::CreatePrefab(name.empty() ? "EffectTrigger" : name);
         made->roots.emplace_back(go);
@@ -169,6 +191,7 @@ void EffectTriggerListSO::FromJson(const nlohmann::json& json, engine::DataError
         engine::data::ReadDataArray(e, "effects", effectAssets, errors, engine::Need::Optional);
         for (auto& a : effectAssets)
             t->_effects_Original.emplace_back(static_cast<EffectTriggerSO*>(a->Clone().release()));
+        if (t->GetOriginalSO<Monster_EffectTriggerSO>()) MonsterHPShow::AddTo(*t);
         std::string sound;
         if (engine::data::Read(e, "sound", sound, errors)) {
             // Sounds are rendered at build time; a build without them plays silently.

@@ -1,10 +1,34 @@
 #include "Scene/AutoPlayer.h"
 
+#include "ChestManager.h"
 #include "Currency/GoldCoinManager.h"
 #include "DropCoin/DropCoinManager.h"
+#include "EffectTrigger/EffectTrigger.h"
 #include "EffectTrigger/EffectTriggerManager.h"
+#include "EffectTrigger/EffectTriggerSlot.h"
 #include "Scene/MainScene.h"
+#include "UI/BuyETReturn_UIWindow.h"
+#include "UI/Chest_UIWindow.h"
+#include "UI/Shop_UIWindow.h"
 #include "engine/ui/Button.h"
+
+namespace {
+
+std::int32_t Money() { return GoldCoinManager::Instance ? GoldCoinManager::Instance->GetValue() : 0; }
+
+// A player can press only what shows.
+bool Press(engine::Button* b) {
+    if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
+    b->onClick.Invoke();
+    return true;
+}
+
+engine::Button* CloseOf(const engine::Component* window) {
+    engine::Transform* t = window->transform()->Find("Panel/TitleBar/Close_Button");
+    return t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
+}
+
+}  // namespace
 
 std::string AutoPlayer::Format(const PlayLine& l) {
     return "play " + std::to_string(l.play) + " total " + std::to_string(l.total) + " best " +
@@ -12,7 +36,12 @@ std::string AutoPlayer::Format(const PlayLine& l) {
 }
 
 void AutoPlayer::Start() {
-    FillBoard();
+    if (runesToBuy > 0) {
+        // The shop itself asks for the day's claim when it opens, so it sells from the first frame.
+        _phase = Phase::Shopping;
+    } else {
+        FillBoard();
+    }
     if (DropCoinManager* loop = DropCoinManager::Instance())
         _resultListener = loop->OpenPlayResult_UIWindow.Subscribe([this](std::int32_t total, std::int32_t) {
             _lastTotal = total;
@@ -21,7 +50,8 @@ void AutoPlayer::Start() {
 }
 
 void AutoPlayer::OnDestroy() {
-    if (DropCoinManager* loop = DropCoinManager::Instance()) loop->OpenPlayResult_UIWindow.Unsubscribe(_resultListener);
+    if (DropCoinManager* loop = DropCoinManager::Instance())
+        loop->OpenPlayResult_UIWindow.Unsubscribe(_resultListener);
 }
 
 void AutoPlayer::FillBoard() {
@@ -39,6 +69,12 @@ void AutoPlayer::Update() {
         return;
     }
     switch (_phase) {
+        case Phase::Shopping:
+            Shop();
+            return;
+        case Phase::OpeningChests:
+            OpenChests();
+            return;
         case Phase::Idle: {
             if (loop->isDropStart()) return;
             _dropped = 0;
@@ -53,8 +89,10 @@ void AutoPlayer::Update() {
             }
             if (engine::Button* drop = loop->drop_Button.get()) drop->onClick.Invoke();
             ++_dropped;
-            if (_dropped >= coinsPerPlay) _phase = Phase::Playing;
-            else _wait = dropGapFrames;
+            if (_dropped >= coinsPerPlay)
+                _phase = Phase::Playing;
+            else
+                _wait = dropGapFrames;
             return;
         }
         case Phase::Playing: {
@@ -76,4 +114,77 @@ void AutoPlayer::Update() {
             return;
         }
     }
+}
+
+void AutoPlayer::Step(const std::string& line) const {
+    if (onStep) onStep(line);
+}
+
+// One press per frame, as a player's would be.
+void AutoPlayer::Shop() {
+    Shop_UIWindow* shop = engine::FindObjectOfType<Shop_UIWindow>();
+    DropCoinManager* loop = DropCoinManager::Instance();
+    ChestManager* chests = ChestManager::Instance();
+    if (!shop || !loop || !chests) {
+        Step("no shop to buy in");
+        _phase = Phase::OpeningChests;
+        return;
+    }
+    if (!shop->IsRunning()) {
+        if (!Press(shop->open_Button.get())) Step("the shop's button does not show");
+        _wait = 1;
+        if (!shop->IsRunning()) _phase = Phase::OpeningChests;
+        return;
+    }
+    if (_chestsBought < runesToBuy) {
+        std::int32_t before = chests->currentChestNumber();
+        if (Press(shop->Chest_Button.get()) && chests->currentChestNumber() > before) {
+            ++_chestsBought;
+            Step("bought chest: money " + std::to_string(Money()) + " chests " +
+                 std::to_string(chests->currentChestNumber()));
+            return;
+        }
+        Step("no more chests: money " + std::to_string(Money()));
+        _chestsBought = runesToBuy;
+        return;
+    }
+    if (loop->currentDropCoinAmount() < coinsPerPlay * plays) {
+        std::int32_t before = loop->currentDropCoinAmount();
+        if (Press(shop->DropCoin_Button.get()) && loop->currentDropCoinAmount() > before) {
+            Step("bought drop coin: money " + std::to_string(Money()) + " stock " +
+                 std::to_string(loop->currentDropCoinAmount()));
+            return;
+        }
+        Step("no more drop coins: money " + std::to_string(Money()));
+    }
+    Press(CloseOf(shop));
+    _phase = Phase::OpeningChests;
+    _wait = 1;
+}
+
+void AutoPlayer::OpenChests() {
+    Chest_UIWindow* window = engine::FindObjectOfType<Chest_UIWindow>();
+    BuyETReturn_UIWindow* reward = engine::FindObjectOfType<BuyETReturn_UIWindow>();
+    ChestManager* chests = ChestManager::Instance();
+    EffectTriggerManager* board = EffectTriggerManager::Instance();
+    auto done = [&] {
+        if (window && window->IsRunning()) Press(CloseOf(window));
+        _phase = Phase::Idle;
+        _wait = 1;
+    };
+    if (!window || !reward || !chests || !board) return done();
+    if (reward->IsRunning()) {
+        if (EffectTrigger* rune = reward->rewardET.get()) {
+            EffectTriggerSlot* slot = rune->slot.get();
+            Step("kept rune " + std::to_string(rune->ID) + " in slot " + (slot ? slot->saveKey : "?"));
+        }
+        Press(reward->Retention_Button.get());
+        return;
+    }
+    if (chests->currentChestNumber() <= 0 || !board->IsCanGetEffectTrigger()) return done();
+    if (!window->IsRunning()) {
+        if (!Press(window->open_Button.get())) return done();
+        return;
+    }
+    if (!Press(window->OpenET_Button.get())) done();
 }

@@ -8,6 +8,7 @@
 #include "EffectTrigger/EffectTriggerDustbin.h"
 #include "AwardTrigger/AwardZoneLook.h"
 #include "EffectTrigger/EffectTriggerSlot.h"
+#include "EffectTrigger/GravityAbs.h"
 #include "LevelParts.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -109,6 +110,18 @@ engine::GameObject* LevelBuilder::BuildLevel(const LevelLayout& layout) {
         auto* go = Piece("Slot " + s.saveKey, slots, s.position);
         Draw(go, SlotSprite(), {0.7f, 0.7f}, engine::Color::white(), -1);
         go->AddComponent<EffectTriggerSlot>()->saveKey = s.saveKey;
+    }
+    engine::Transform* zones = Piece("GravityZones", level->transform(), {})->transform();
+    for (std::size_t i = 0; i < layout.gravityZones.size(); ++i) {
+        const LevelLayout::Box& z = layout.gravityZones[i];
+        auto* go = Piece(z.name.empty() ? "GravityZone" + std::to_string(i) : z.name, zones, z.position);
+        go->transform()->SetLocalAngle(z.rotation);
+        // A faint band, so the player sees where a rising coin turns back.
+        Draw(go, WallSprite(), z.size, engine::Color(0.35f, 0.76f, 1.0f, 0.12f), -5);
+        auto* box = go->AddComponent<engine::BoxCollider2D>();
+        box->SetSize(z.size);
+        box->SetIsTrigger(true);
+        go->AddComponent<GravityAbs>();
     }
     return level;
 }

@@ -12,8 +12,8 @@ namespace {
 
 template <class T, class ReadOne>
 void ReadList(const nlohmann::json& obj, const char* field, std::vector<T>& out, engine::DataErrors& errors,
-              ReadOne readOne) {
-    const nlohmann::json* list = data::Member(obj, field, errors, engine::Need::Required);
+              ReadOne readOne, engine::Need need = engine::Need::Required) {
+    const nlohmann::json* list = data::Member(obj, field, errors, need);
     if (!list) return;
     if (!list->is_array()) {
         errors.Add(field, "expected an array");
@@ -93,6 +93,9 @@ void LevelLayout::FromJson(const nlohmann::json& json, engine::DataErrors& error
     });
     ReadList(json, "extraWalls", extraWalls, errors,
              [&](const nlohmann::json& j, Box& b) { ReadBox(j, b, errors); });
+    ReadList(
+        json, "gravityZones", gravityZones, errors, [&](const nlohmann::json& j, Box& b) { ReadBox(j, b, errors); },
+        engine::Need::Optional);
 }
 
 std::optional<LevelLayout> LevelLayout::LoadFile(const std::string& path) {

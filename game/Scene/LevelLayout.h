@@ -10,7 +10,7 @@
 
 // One level as a designer writes it: the camera, the spawn point, the dustbin, the pegs by rows, the
 // side walls, the slots with their save keys, the award zones with their label positions and the
-// extra border walls. World units throughout.
+// extra border walls and the gravity zones. World units throughout.
 struct LevelLayout {
     struct Box {
         std::string name;
@@ -45,6 +45,8 @@ struct LevelLayout {
     std::vector<Slot> slots;
     std::vector<Zone> awardZones;
     std::vector<Box> extraWalls;
+    // Zones that turn a coin's gravity back downward (optional in a file).
+    std::vector<Box> gravityZones;
 
     // Every peg's centre, row by row.
     std::vector<engine::Vector2> PegPositions() const;

@@ -9,6 +9,7 @@
 #include "ChestManager.h"
 #include "AwardTrigger/AwardTriggerManager.h"
 #include "Currency/GoldCoinManager.h"
+#include "DamageNumberManager.h"
 #include "DropCoin/DropCoin.h"
 #include "DropCoin/DropCoinManager.h"
 #include "ETManualManager.h"
@@ -27,12 +28,19 @@
 #include "Scene/SpawnSwing.h"
 #include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
+#include "UI/BuyETReturn_UIWindow.h"
+#include "UI/Chest_UIWindow.h"
+#include "UI/EconomyWindowBuilder.h"
 #include "UI/PlayResult_UIWindow.h"
+#include "UI/Shop_UIWindow.h"
+#include "UI/Upgrade_UIWindow.h"
 #include "UI/UIWindowBuilder.h"
+#include "VFXManager.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -45,8 +53,7 @@ using namespace SceneLook;
 
 namespace {
 
-// The coin the level layouts are drawn for.
-constexpr float kCoinRadius = 0.25f;
+constexpr float kCoinRadius = MainScene::kCoinRadius;
 
 // Every level file in the content folder, Level_0 first, up to the first one missing.
 std::vector<LevelLayout> LoadLevels() {
@@ -97,7 +104,26 @@ struct MainInterface {
     Text* stock = nullptr;
     GameObject* targetGo = nullptr;
     Text* target = nullptr;
+    Button* chest = nullptr;
+    Text* chestCount = nullptr;
+    Button* shop = nullptr;
+    Button* upgrade = nullptr;
+    Button* book = nullptr;
+    Button* rank = nullptr;
+    Button* settings = nullptr;
 };
+
+// A bottom-bar button with its caption; `captionY` lifts the caption where a second line sits under it.
+Button* BarButton(const char* name, Transform* bar, Vector2 pos, Vector2 size, const char* captionKey,
+                  float captionY = 0) {
+    Button* b = MakeButton(name, bar, {0, 0}, pos, size, kButton);
+    Text* caption = Label(Node("Caption", b->transform(), {0, 0}, {1, 1}, {0, captionY}, {-8, 0}),
+                          Common::LanguageManager::GetStringByKey(captionKey), 25, kText, TextAnchor::MiddleCenter);
+    caption->bold = true;
+    // One line whatever the language: a caption a little wider than its button still reads.
+    caption->horizontalOverflow = HorizontalWrapMode::Overflow;
+    return b;
+}
 
 // Top bar: money on the left, the next target on the right. Bottom bar: the big drop button with its
 // stock. The whole canvas hides during a play.
@@ -134,6 +160,17 @@ MainInterface BuildMainInterface() {
         ->bold = true;
     ui.stock = Label(Node("DropCoin_Text", drop, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0}), "0/0", 44, kText,
                      TextAnchor::MiddleCenter);
+
+    // Beside the drop button: the windows' entry buttons in two small grids.
+    ui.shop = BarButton("Shop_Button", bottom, {80, 205}, {116, 116}, "UI_Bar_Shop");
+    ui.upgrade = BarButton("Upgrade_Button", bottom, {210, 205}, {116, 116}, "UI_Bar_Upgrade");
+    ui.book = BarButton("Manual_Button", bottom, {80, 75}, {116, 116}, "UI_Bar_Book");
+    ui.rank = BarButton("Rank_Button", bottom, {210, 75}, {116, 116}, "UI_Bar_Rank");
+    ui.chest = BarButton("Chest_Button", bottom, {935, 205}, {250, 116}, "UI_Bar_Chest", 20);
+    ui.chestCount = Label(Node("ChestNumber_Text", ui.chest->transform(), {0, 0}, {1, 0.5f}, {0, 4}, {0, 0}), "x0",
+                          30, kGold, TextAnchor::MiddleCenter);
+    ui.chestCount->bold = true;
+    ui.settings = BarButton("Settings_Button", bottom, {935, 75}, {250, 116}, "UI_Bar_Settings");
     (void)panel;
     return ui;
 }
@@ -154,6 +191,24 @@ void BuildAudio(GameObject* go) {
     audio->clickSource = source("SFX");
 }
 
+// The floating numbers and the pooled board effects, from their content templates; each pool keeps
+// its objects under a child of the effects' manager.
+void BuildBoardEffects(GameObject* numbersGo, GameObject* vfxGo) {
+    const std::string root = AssetDatabase::Current().contentRoot() + "/";
+    numbersGo->AddComponent<DamageNumberManager>()->LoadTemplates(root + DamageNumberManager::contentKey);
+    auto* vfx = vfxGo->AddComponent<VFXManager>();
+    vfx->LoadTemplates(root + VFXManager::contentKey);
+    auto pool = [vfxGo](const char* name) {
+        GameObject* child = GameObject::Create(name);
+        child->transform()->SetParent(vfxGo->transform(), false);
+        return child->transform();
+    };
+    vfx->HurtPoolTrans = pool("HurtPool");
+    vfx->HealingPoolTrans = pool("HealingPool");
+    vfx->MagicPoolTrans = pool("MagicPool");
+    vfx->ArrowPoolTrans = pool("ArrowPool");
+}
+
 }  // namespace
 
 void MainScene::Register() {
@@ -172,6 +227,7 @@ Button* MainScene::ResultButton() {
 void MainScene::Build() {
     World& world = World::Current();
     world.BeginLoad();
+    Physics2D::system().SetContinuousCollision(kContinuousCollision);
 
     std::vector<LevelLayout> layouts = LoadLevels();
     // The camera, spawn point and dustbin are the first level's: the levels share the view.
@@ -238,7 +294,12 @@ void MainScene::Build() {
 
     auto* manual = manager("ETManualManager")->AddComponent<ETManualManager>();
     manual->EffectTriggerList = catalogue;
-    manager("ChestManager")->AddComponent<ChestManager>();
+    GameObject* chestsGo = manager("ChestManager");
+    chestsGo->SetActive(false);  // its set-up shows the count on the button wired here
+    auto* chests = chestsGo->AddComponent<ChestManager>();
+    chests->chest_Button = ui.chest;
+    chests->chestNumber_Text = ui.chestCount;
+    chestsGo->SetActive(true);
 
     auto* money = manager("GoldCoinManager")->AddComponent<GoldCoinManager>();
     Ref<Text> moneyLabel = ui.money;
@@ -246,12 +307,16 @@ void MainScene::Build() {
         if (Text* t = moneyLabel.get()) t->text = text;
     };
     BuildAudio(manager("Common.AudioManager"));
+    BuildBoardEffects(manager("DamageNumberManager"), manager("VFXManager"));
 
     // Windows draw over the main interface.
     auto* windows = GameObject::Create("WindowCanvas");
     windows->ReplaceTransform<RectTransform>();
     windows->AddComponent<Canvas>()->sortingOrder = 10;
-    PlayResult_UIWindow* result = UIWindowBuilder::BuildPlayResultWindow(windows->transform());
+    // The windows share one parent, so a window that opens moves over the other windows only and the
+    // tips, built after it, stay above them all.
+    auto* windowRoot = UIWindowBuilder::Stretch("Windows", windows->transform());
+    PlayResult_UIWindow* result = UIWindowBuilder::BuildPlayResultWindow(windowRoot);
     Ref<PlayResult_UIWindow> resultRef = result;
     loop->OpenPlayResult_UIWindow += [resultRef](std::int32_t total, std::int32_t old) {
         if (PlayResult_UIWindow* w = resultRef.get()) w->OpenPlayResult_UIWindow(total, old);
@@ -268,11 +333,23 @@ void MainScene::Build() {
     };
     loop->ShowTip = showTip;
     dustbin->ShowTip = showTip;
-    // The platform signs in at wake-up; every rewarded video goes through its advert component.
+    // The platform signs in at wake-up; every rewarded video goes through its advert component, which
+    // runs the reward on the main thread once the video was watched to the end.
     manager("TaptapInit")->AddComponent<TaptapInit>();
     loop->PlayRewardVideoAd = [](std::function<void()> reward) {
         if (TaptapInit* taptap = TaptapInit::Instance()) taptap->PlayRewardVideoAd(std::move(reward));
     };
+
+    Shop_UIWindow* shop = EconomyWindowBuilder::BuildShopWindow(windowRoot);
+    shop->open_Button = ui.shop;
+    Upgrade_UIWindow* upgrade = EconomyWindowBuilder::BuildUpgradeWindow(windowRoot);
+    upgrade->open_Button = ui.upgrade;
+    BuyETReturn_UIWindow* chestReward = EconomyWindowBuilder::BuildChestRewardWindow(windowRoot);
+    Chest_UIWindow* chestWindow = EconomyWindowBuilder::BuildChestWindow(windowRoot, chestReward);
+    chestWindow->open_Button = ui.chest;
+    // The info window opens over the chest reward window (the rune's icon opens it there).
+    EconomyWindowBuilder::BuildEffectTriggerInfoWindow(windowRoot);
+    // The manual, the leaderboard and the settings have no window yet: their buttons open nothing.
 
     world.EndLoad();
 }

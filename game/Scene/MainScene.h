@@ -16,6 +16,13 @@ class MainScene {
     // Builds the scene into the current world (already inside a load when the scene manager calls it).
     static void Build();
 
+    // The coin the level layouts are drawn for.
+    static constexpr float kCoinRadius = 0.25f;
+    // Box2D's swept collision stays off: on every board no coin can move in one step farther than the
+    // thinnest peg or wall it meets is deep (a test proves it from the layouts), and with many coins the
+    // sweep is most of a step's cost.
+    static constexpr bool kContinuousCollision = false;
+
     // The result window's close control: the button a player presses between two plays.
     static engine::Button* ResultButton();
 };

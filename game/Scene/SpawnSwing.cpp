@@ -1,14 +1,15 @@
 #include "Scene/SpawnSwing.h"
 
+#include "MyCommon/Helper/TransformHelper.h"
+
 void SpawnSwing::FixedUpdate() {
-    engine::Vector3 p = transform()->localPosition();
-    p.x += direction_ * speed * engine::Time::fixedDeltaTime();
-    if (p.x > halfWidth) {
-        p.x = halfWidth;
+    float x = transform()->localPosition().x + direction_ * speed * engine::Time::fixedDeltaTime();
+    if (x > halfWidth) {
+        x = halfWidth;
         direction_ = -1;
-    } else if (p.x < -halfWidth) {
-        p.x = -halfWidth;
+    } else if (x < -halfWidth) {
+        x = -halfWidth;
         direction_ = 1;
     }
-    transform()->SetLocalPosition(p);
+    Common::TransformHelper::SetLocalPositionX(transform(), x);
 }

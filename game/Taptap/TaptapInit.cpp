@@ -1,7 +1,16 @@
 #include "Taptap/TaptapInit.h"
 
+#include <chrono>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "MyCommon/Localization/LanguageManager.h"
+#include "RewardManager.h"
+#include "TipsManager.h"
 #include "engine/app/Settings.h"
+#include "engine/net/HttpClient.h"
 #include "engine/thread/MainThread.h"
+#include "platform/GiftCodeSign.h"
 #include "platform/PlatformServices.h"
 
 using engine::Debug;
@@ -77,4 +86,155 @@ void TaptapInit::LoadRewardVideoAd() {
 
 void TaptapInit::PlayRewardVideoAd(std::function<void()> callback) {
     if (TaptapAD* ad = taptapAD.get()) ad->PlayRewardVideoAd(std::move(callback));
+}
+
+// Gift codes.
+
+std::string TaptapInit::apiUrl() {
+    return engine::Settings::GetString("giftcode.url", "http://127.0.0.1:8787/api/v1.0/cdk/game/submit-simple");
+}
+
+std::string TaptapInit::nonceStr() { return engine::Settings::GetString("giftcode.nonce", "Zb7q2"); }
+
+std::string TaptapInit::GetSign_GiftCode(std::int64_t timestamp, const std::string& nonce, const std::string& clientId) {
+    return platform::GiftCodeSign(timestamp, nonce, clientId);
+}
+
+std::string TaptapInit::GiftCodeBody(const std::string& characterId, const std::string& giftCode,
+                                     std::int64_t timestamp) {
+    nlohmann::ordered_json body;
+    body["client_id"] = ClientId();
+    body["gift_code"] = giftCode;
+    body["character_id"] = characterId;
+    body["nonce_str"] = nonceStr();
+    body["timestamp"] = timestamp;
+    body["sign"] = GetSign_GiftCode(timestamp, nonceStr(), ClientId());
+    // Text that is not UTF-8 is sent with replacement characters rather than stopping the request.
+    return body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+TaptapInit::GiftCodeReply TaptapInit::ReadGiftCodeReply(const std::string& json, GiftCodeData& data,
+                                                        std::string& error) {
+    data.RewardDatas.clear();
+    const nlohmann::json reply = nlohmann::json::parse(json, nullptr, false);
+    if (reply.is_discarded() || !reply.is_object()) {
+        error = "the reply is not a JSON object";
+        return GiftCodeReply::Refused;
+    }
+    auto success = reply.find("success");
+    if (success == reply.end() || !success->is_boolean()) {
+        error = "the reply has no boolean \"success\"";
+        return GiftCodeReply::Refused;
+    }
+    if (!success->get<bool>()) return GiftCodeReply::NotSuccess;
+    auto content = reply.find("content_obj");
+    if (content == reply.end() || !content->is_array()) {
+        error = "the reply has no array \"content_obj\"";
+        return GiftCodeReply::Refused;
+    }
+    // Every record is checked before any is taken: a reply is granted whole or not at all.
+    GiftCodeData read;
+    for (std::size_t i = 0; i < content->size(); ++i) {
+        const nlohmann::json& record = (*content)[i];
+        const std::string where = "record " + std::to_string(i);
+        if (!record.is_object()) {
+            error = where + " is not an object";
+            return GiftCodeReply::Refused;
+        }
+        RewardData r;
+        if (auto name = record.find("name"); name != record.end()) {
+            if (!name->is_string()) {
+                error = where + ": \"name\" is not a string";
+                return GiftCodeReply::Refused;
+            }
+            r.name = name->get<std::string>();
+        }
+        if (auto number = record.find("number"); number != record.end()) {
+            const bool fits = number->is_number_unsigned()
+                                  ? number->get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
+                                  : number->is_number_integer() &&
+                                        number->get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
+                                        number->get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
+            if (!fits) {
+                error = where + ": \"number\" is not a 32-bit integer";
+                return GiftCodeReply::Refused;
+            }
+            r.number = static_cast<std::int32_t>(number->get<std::int64_t>());
+        }
+        read.RewardDatas.push_back(std::move(r));
+    }
+    data = std::move(read);
+    return GiftCodeReply::Rewards;
+}
+
+namespace {
+
+void Tip(const std::string& text) {
+    if (TipsManager* tips = TipsManager::Instance.get()) tips->ShowTip(text);
+    else Debug::LogError("GiftCode: no tip service for \"" + text + "\"");
+}
+
+}  // namespace
+
+void TaptapInit::HandleReturnValue(const std::string& json) {
+    GiftCodeData data;
+    std::string error;
+    switch (ReadGiftCodeReply(json, data, error)) {
+        case GiftCodeReply::Refused:
+            Debug::LogError("GiftCode: refused the reply, nothing granted: " + error);
+            return;
+        case GiftCodeReply::NotSuccess:
+            return;
+        case GiftCodeReply::Rewards:
+            break;
+    }
+    nlohmann::ordered_json records = nlohmann::ordered_json::array();
+    for (const auto& r : data.RewardDatas) records.push_back({{"name", r.name}, {"number", r.number}});
+    Debug::Log(nlohmann::ordered_json{{"RewardDatas", records}}.dump(-1, ' ', false,
+                                                                       nlohmann::json::error_handler_t::replace));
+    for (const auto& record : data.RewardDatas) RewardManager::ClaimReward(record);
+    Tip(Common::LanguageManager::GetStringByKey(tips_S));
+}
+
+void TaptapInit::ShowFailureMessage(const std::string& reply) {
+    const nlohmann::json parsed = nlohmann::json::parse(reply, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Debug::LogError("GiftCode: the failure reply is not a JSON object");
+        return;
+    }
+    auto message = parsed.find("message");
+    if (message == parsed.end() || !message->is_string()) {
+        Debug::LogError("GiftCode: the failure reply has no text \"message\"");
+        return;
+    }
+    // The server's own words, shown as plain text (tips never read markup).
+    Tip(message->get<std::string>());
+}
+
+engine::Coroutine TaptapInit::GetGiftCode(std::string characterId, std::string giftCode) {
+    const std::int64_t timestamp =
+        nowSeconds ? nowSeconds()
+                   : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    engine::HttpRequest request =
+        engine::HttpRequest::Post(apiUrl(), GiftCodeBody(characterId, giftCode, timestamp), contentType);
+    // A server that never answers must not hold the request for ever.
+    request.timeoutSeconds = engine::Settings::GetNumber("net.timeout_seconds", 100);
+    std::shared_ptr<engine::HttpOperation> op = engine::Runtime::Current().Get<engine::HttpClient>().Send(request);
+    co_await engine::WaitForAsync(op);
+    const engine::HttpResponse& reply = op->response();
+    if (reply.ok()) {
+        Debug::Log("API request succeeded");
+        Debug::Log(reply.body);
+        HandleReturnValue(reply.body);
+    } else {
+        Debug::Log("API request failed: " + reply.error);
+        Debug::Log(reply.body);
+        ShowFailureMessage(reply.body);
+    }
+}
+
+void TaptapInit::TestGiftCodeJson() {
+    HandleReturnValue(
+        R"({"success":true,"content_obj":[{"name":"Money","number":1000},{"name":"RuneChest","number":10}]})");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MyCommon/MonoSingleton.h"
+#include "RewardData.h"
 #include "Taptap/TaptapAD.h"
 #include "engine/Engine.h"
 #include "platform/PlatformSdk.h"
@@ -28,8 +29,38 @@ class TaptapInit : public Common::MonoSingleton<TaptapInit> {
 
     // Settings (docs/SETTINGS.md).
     static std::string ClientId();
+    static std::string apiUrl();
+    static std::string nonceStr();
     static constexpr const char* contentType = "application/json";
     static constexpr const char* tips_S = "GiftCodeSucceed";
+
+    // The rewards of a redeemed gift code, in the reply's order.
+    struct GiftCodeData {
+        std::vector<RewardData> RewardDatas;
+    };
+    // What a successful exchange's reply says.
+    enum class GiftCodeReply {
+        Rewards,     // "success" true: grant the records
+        NotSuccess,  // "success" false: nothing granted, nothing shown
+        Refused,     // not a reply this game understands: nothing granted
+    };
+
+    // Redeems `giftCode` for `characterId` (the settings window passes PlayerId and a checked code): one
+    // signed request; a successful reply's rewards are granted and the player is told with a tip, a failed
+    // request shows the server's message as a tip. Start it on the caller's own component:
+    //     StartCoroutine(TaptapInit::GetGiftCode(TaptapInit::PlayerId, code));
+    static engine::Coroutine GetGiftCode(std::string characterId, std::string giftCode);
+    // Seconds since 1970 UTC for the request; tests fix it.
+    static inline std::function<std::int64_t()> nowSeconds;
+
+    // The wire format, public for tests and tools.
+    static std::string GiftCodeBody(const std::string& characterId, const std::string& giftCode,
+                                    std::int64_t timestamp);
+    static std::string GetSign_GiftCode(std::int64_t timestamp, const std::string& nonceStr, const std::string& clientId);
+    // Checks the whole reply before anything is granted; `error` says why a reply was refused.
+    static GiftCodeReply ReadGiftCodeReply(const std::string& json, GiftCodeData& data, std::string& error);
+    // Handles a built-in successful reply (1000 money and 10 chests), for trying the grants by hand.
+    static void TestGiftCodeJson();
 
     void Init() override;
 
@@ -48,6 +79,8 @@ class TaptapInit : public Common::MonoSingleton<TaptapInit> {
     void InitTaptap();
     void TaptapLogin();
     void OnLogin(const platform::PlatformResult<platform::PlatformUser>& result);
+    static void HandleReturnValue(const std::string& json);
+    static void ShowFailureMessage(const std::string& reply);
 
     SignIn _signIn = SignIn::NotStarted;
 };

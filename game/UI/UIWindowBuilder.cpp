@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "MyCommon/Helper/TransformHelper.h"
 #include "MyCommon/Localization/LanguageManager.h"
 #include "TipsManager.h"
 #include "UI/PlayResult_UIWindow.h"
@@ -32,6 +33,9 @@ std::shared_ptr<engine::Sprite> RoundedSprite() {
     return engine::MakeShapeSprite(d, "UIRoundedPanel");
 }
 
+std::string Text(const char* key) { return Common::LanguageManager::GetStringByKey(key); }
+
+}  // namespace
 std::shared_ptr<engine::Sprite> PlaySprite() {
     engine::ShapeDesc d;
     d.kind = engine::ShapeKind::Polygon;
@@ -41,8 +45,6 @@ std::shared_ptr<engine::Sprite> PlaySprite() {
     d.height = 48;
     return engine::MakeShapeSprite(d, "UIAdvertMark");
 }
-
-std::string Text(const char* key) { return Common::LanguageManager::GetStringByKey(key); }
 
 RectTransform* Stretch(const std::string& name, Transform* parent) {
     return Node(name, parent, {0, 0}, {1, 1}, {0, 0}, {0, 0});
@@ -71,7 +73,6 @@ RectTransform* Panel(RectTransform* root, Vector2 size, const std::string& title
     return panel;
 }
 
-}  // namespace
 
 RectTransform* Node(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
                     Vector2 pos, Vector2 size, Vector2 pivot) {
@@ -130,7 +131,8 @@ TipWindow* BuildTipWindow(Transform* parent) {
     engine::Button* read = MakeButton("Read_Button", panel, {0, -220}, {360, 120}, Text("UI_Read"));
     engine::Button* yes = MakeButton("Yes_Button", panel, {-200, -220}, {340, 120}, "");
     engine::Button* no = MakeButton("No_Button", panel, {200, -220}, {340, 120}, Text("UI_No"));
-    engine::Text* yesText = yes->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
+    engine::Text* yesText =
+        Common::TransformHelper::FindComponent<engine::Text>(yes->transform(), "Text", false);
     yesText->text = Text("UI_Yes");
 
     // The advert mark covers the yes button: the advert colour and a play mark in place of the caption.

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
@@ -42,6 +43,15 @@ engine::Image* RoundedFill(engine::RectTransform* rt, engine::Color color);
 engine::Text* Label(engine::RectTransform* rt, const std::string& text, int size, engine::Color color,
                     engine::TextAnchor align);
 // A rounded button with a centred caption (its text label is the caption's only child).
+// The play mark of advert buttons.
+std::shared_ptr<engine::Sprite> PlaySprite();
+// A rectangle filling its parent.
+engine::RectTransform* Stretch(const std::string& name, engine::Transform* parent);
+// A window's root: full screen, hidden, with a dim that takes the presses meant for what lies behind
+// while it shows.
+engine::RectTransform* WindowRoot(const std::string& name, engine::Transform* parent, engine::Color dim);
+// The centred panel of a window with its title bar.
+engine::RectTransform* Panel(engine::RectTransform* root, engine::Vector2 size, const std::string& title);
 engine::Button* MakeButton(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
                            engine::Vector2 size, const std::string& caption,
                            engine::Color color = Look::kButton);

@@ -25,6 +25,7 @@ struct Wav {
     std::int64_t dataSizeDelta = 0;
     bool withFmt = true, withData = true;
     std::uint32_t fmtSize = 16;
+    std::uint32_t listSize = 3;  // the unknown chunk in front
 
     std::vector<std::uint8_t> Bytes() const {
         std::vector<std::uint8_t> b;
@@ -40,8 +41,9 @@ struct Wav {
         u32(0);  // readers must not trust this
         tag("WAVE");
         tag("LIST");  // an unknown chunk of odd size, padded, before the ones that matter
-        u32(3);
-        b.insert(b.end(), {'a', 'b', 'c', 0});
+        u32(listSize);
+        b.insert(b.end(), {'a', 'b', 'c'});
+        b.insert(b.end(), listSize - 3 + (listSize & 1), 0);
         if (withFmt) {
             tag("fmt ");
             u32(fmtSize);
@@ -173,6 +175,52 @@ TEST_F(AudioClipTest, CreateFromSamplesChecksItsShape) {
     EXPECT_FALSE(AudioClip::Create("slow", {0.f}, 1, 10));
     EXPECT_EQ(log.Count(LogType::Error), 3);
     EXPECT_NE(AudioClip::Create("a", {}, 1, 8000)->id(), AudioClip::Create("b", {}, 1, 8000)->id());
+}
+
+// A file is read in two goes: its layout at once, its samples when first asked for. Either way it
+// must give what the same bytes give from memory.
+TEST_F(AudioClipTest, AFileGivesWhatItsBytesGiveFromMemory) {
+    auto dir = std::filesystem::temp_directory_path() / ("zorbel_clip_lazy_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const Wav& w) {
+        auto bytes = w.Bytes();
+        std::ofstream((dir / "s.wav"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return (dir / "s.wav").string();
+    };
+    struct Case {
+        const char* what;
+        void (*make)(Wav&);
+    } cases[] = {
+        {"16-bit stereo", [](Wav& w) { w.channels = 2, w.data = {1, 0, 2, 0, 3, 0, 4, 0}; }},
+        {"8-bit", [](Wav& w) { w.bits = 8, w.data = {0, 128, 255}; }},
+        {"headers far into the file", [](Wav& w) { w.listSize = 9001, w.data = {5, 0, 6, 0}; }},
+        {"cut short", [](Wav& w) { w.data = {1, 0, 2, 0, 3}, w.dataSizeDelta = 1000; }},
+        {"broken header far into the file", [](Wav& w) { w.listSize = 9001, w.bits = 12, w.data = {1, 0}; }},
+        {"no data", [](Wav& w) { w.withData = false; }},
+    };
+    for (const Case& c : cases) {
+        Wav w;
+        c.make(w);
+        auto fromMemory = Load(w);
+        auto fromFile = AudioClip::LoadWav(write(w));
+        ASSERT_EQ(!fromMemory, !fromFile) << c.what;
+        if (!fromMemory) continue;
+        EXPECT_EQ(fromFile->samples(), fromMemory->samples()) << c.what;
+        EXPECT_EQ(fromFile->channels(), fromMemory->channels()) << c.what;
+        EXPECT_EQ(fromFile->data(), fromMemory->data()) << c.what;
+    }
+
+    // Gone before it was first played: known length, an error, and silence.
+    Wav w;
+    w.data = {1, 0, 2, 0, 3, 0};
+    auto clip = AudioClip::LoadWav(write(w));
+    ASSERT_TRUE(clip);
+    std::filesystem::remove_all(dir);
+    test::LogCapture log;
+    EXPECT_EQ(clip->samples(), 3);
+    EXPECT_EQ(clip->data(), (std::vector<std::int16_t>{0, 0, 0}));
+    EXPECT_TRUE(log.Contains(LogType::Error, "cannot read its samples"));
 }
 
 TEST_F(AudioClipTest, LoadsFromAFileNamedAfterIt) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +144,76 @@ TEST_F(Lifecycle, AwakeRunsForADisabledBehaviourButOnEnableAndStartWaitForEnabli
 }
 
 // Adds a probe to a new object from inside its own Update, once.
+// Each frame phase walks only the behaviours whose class replaced its callback: however a class
+// came by its callbacks, they must all still run.
+struct Calls {
+    int fixed = 0, update = 0, late = 0;
+};
+class UpdatesOnly : public Behaviour {
+    ZORBEL_COMPONENT(UpdatesOnly)
+public:
+    Calls* calls = nullptr;
+    void Update() override { ++calls->update; }
+};
+class InheritsUpdate : public UpdatesOnly {  // Update from its base, LateUpdate of its own
+    ZORBEL_COMPONENT(InheritsUpdate)
+public:
+    void LateUpdate() override { ++calls->late; }
+};
+class Quiet : public Behaviour {
+    ZORBEL_COMPONENT(Quiet)
+public:
+    Calls* calls = nullptr;
+};
+class LoudWithoutItsOwnName : public Quiet {  // derives without naming itself to the engine
+protected:
+    void FixedUpdate() override { ++calls->fixed; }
+};
+class PrivateCallbacks : public Behaviour {
+    ZORBEL_COMPONENT(PrivateCallbacks)
+public:
+    Calls* calls = nullptr;
+
+private:
+    void FixedUpdate() override { ++calls->fixed; }
+    void LateUpdate() override { ++calls->late; }
+};
+
+TEST_F(Lifecycle, EveryReplacedCallbackRunsHoweverTheClassCameByIt) {
+    std::vector<std::unique_ptr<Calls>> keep;  // outlives the runtime
+    Runtime rt;
+    // Each kind and a copy of it share one count: six frames of 0.1 s hold five fixed steps, so a
+    // callback run by both gives 10 fixed steps or 12 frames.
+    struct Case {
+        const char* what;
+        std::function<Calls*(GameObject*)> add;
+        int fixed, update, late;
+    };
+    auto fresh = [&] { return keep.emplace_back(std::make_unique<Calls>()).get(); };
+    const Case cases[] = {
+        {"own Update", [&](GameObject* g) { return g->AddComponent<UpdatesOnly>()->calls = fresh(); }, 0, 12, 0},
+        {"Update from its base", [&](GameObject* g) { return g->AddComponent<InheritsUpdate>()->calls = fresh(); },
+         0, 12, 12},
+        {"none", [&](GameObject* g) { return g->AddComponent<Quiet>()->calls = fresh(); }, 0, 0, 0},
+        // Its copy is made by its base's copy operation, so only the original is one.
+        {"derived without its own name",
+         [&](GameObject* g) { return g->AddComponent<LoudWithoutItsOwnName>()->calls = fresh(); }, 5, 0, 0},
+        {"private callbacks", [&](GameObject* g) { return g->AddComponent<PrivateCallbacks>()->calls = fresh(); },
+         10, 0, 12},
+    };
+    std::vector<Calls*> made;
+    for (const Case& c : cases) made.push_back(c.add(GameObject::Create(c.what)));
+    auto* copies = GameObject::Create("copies");
+    for (const Case& c : cases) Instantiate(*GameObject::Find(c.what), copies->transform());
+    rt.RunFrames(6);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(made[i]->fixed, c.fixed) << c.what;
+        EXPECT_EQ(made[i]->update, c.update) << c.what;
+        EXPECT_EQ(made[i]->late, c.late) << c.what;
+    }
+}
+
 class Spawner : public Behaviour {
     ZORBEL_COMPONENT(Spawner)
 public:

@@ -191,3 +191,33 @@ TEST_F(Bodies, ColliderAddedBeforeItsBodyAndOnAChildMoveWithTheBody) {
 }
 
 }  // namespace
+
+namespace {
+
+// A coin of radius 0.05 shot at a wall 0.1 thick, without gravity. Swept collision stops it at any
+// speed; without it the coin is caught only while a step moves it less than its radius and the
+// wall's half thickness (0.1 here, so up to 5 units a second at 50 steps a second).
+struct SweepCase {
+    bool continuous;
+    float speed;
+    bool stopped;
+};
+class ContinuousCollision : public PhysicsTest, public ::testing::WithParamInterface<SweepCase> {};
+
+TEST_P(ContinuousCollision, DecidesWhetherAFastCoinCanPassAThinWall) {
+    auto& physics = Physics2D::system();
+    EXPECT_TRUE(physics.continuousCollision());  // the default
+    physics.SetContinuousCollision(GetParam().continuous);
+    EXPECT_EQ(physics.continuousCollision(), GetParam().continuous);
+    Physics2D::SetGravity({0, 0});
+    Box("wall", {0, 0}, {0.1f, 4}, false);
+    auto* coin = Coin("coin", {-1, 0}, 0.05f);
+    Body(coin)->SetVelocity({GetParam().speed, 0});
+    Steps(50);
+    EXPECT_EQ(coin->transform()->position().x < 0, GetParam().stopped);
+}
+INSTANTIATE_TEST_SUITE_P(Speeds, ContinuousCollision,
+                         ::testing::Values(SweepCase{true, 60, true}, SweepCase{false, 60, false},
+                                           SweepCase{true, 4.5f, true}, SweepCase{false, 4.5f, true}));
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,46 @@ TEST_F(RenderSprites, VisibilityChangesAreReportedOnceEach) {
     r->transform()->SetPosition({0.3f, 0.3f, 0});
     rt.RunFrames(1);
     EXPECT_EQ(journal.back(), "coin:visible");
+}
+
+// A renderer is tested again only when something it depends on changed: each of those changes must
+// still be seen by the next frame.
+TEST_F(RenderSprites, EveryChangeAVisibilityDependsOnIsSeen) {
+    auto* holder = GameObject::Create("holder");
+    SpriteRenderer* r = Square("coin", kRed, 0, holder->transform());
+    Probe(r->gameObject());
+    auto sprite = r->sprite;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool visible;
+    };
+    const Step steps[] = {
+        {"in view from the start", [] {}, true},
+        {"its parent moved away", [&] { holder->transform()->SetPosition({5, 0, 0}); }, false},
+        {"the camera followed it", [&] { camera->transform()->SetPosition({5, 0, 0}); }, true},
+        {"the camera zoomed in off it", [&] {
+             r->transform()->SetLocalPosition({1.6f, 0, 0});
+             rt.RunFrames(1);
+             camera->orthographicSize = 0.5f;
+         }, false},
+        {"it grew into the view", [&] { r->size = {2.4f, 2.4f}; }, true},
+        {"it lost its sprite", [&] { r->sprite = nullptr; }, false},
+        {"it got it back", [&] { r->sprite = sprite; }, true},
+        {"its parent scaled it out of the view", [&] { holder->transform()->SetLocalScale({2, 2, 1}); }, false},
+        {"a second camera looks at it", [&] {
+             auto* other = GameObject::Create("other")->AddComponent<Camera>();
+             other->transform()->SetPosition({8.2f, 0, 0});
+         }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        rt.RunFrames(1);
+        EXPECT_EQ(r->isVisible(), step.visible) << step.what;
+    }
+    // Reported once per change, never again while nothing changes.
+    rt.RunFrames(3);
+    EXPECT_EQ(journal.size(), 9u);
 }
 
 TEST_F(RenderSprites, DeactivatingDisablingOrDestroyingEndsVisibilityAtOnce) {

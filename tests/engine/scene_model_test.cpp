@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,45 @@ TEST_F(SceneModel, SetParentKeepsWorldOrLocalPose) {
     local->transform()->SetParent(parent->transform(), false);
     EXPECT_EQ(local->transform()->localPosition(), (Vector3{1, 0, 0}));
     EXPECT_NEAR(local->transform()->position().y, 2, 1e-4);
+}
+
+// World poses are remembered between reads: a change anywhere above must show in the next read.
+TEST_F(SceneModel, AWorldPoseFollowsEveryChangeAboveIt) {
+    auto* root = GameObject::Create("root");
+    auto* other = GameObject::Create("other");
+    auto* mid = GameObject::Create("mid");
+    auto* leaf = GameObject::Create("leaf");
+    mid->transform()->SetParent(root->transform(), false);
+    leaf->transform()->SetParent(mid->transform(), false);
+    mid->transform()->SetLocalPosition({1, 0, 0});
+    leaf->transform()->SetLocalPosition({1, 0, 0});
+    Transform* t = leaf->transform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vector3 position;
+        float angle, scale;
+    };
+    const Step steps[] = {
+        {"the root moved", [&] { root->transform()->SetPosition({10, 0, 0}); }, {12, 0, 0}, 0, 1},
+        {"the root turned", [&] { root->transform()->SetLocalAngle(90); }, {10, 2, 0}, 90, 1},
+        {"the root scaled", [&] { root->transform()->SetLocalScale({2, 2, 1}); }, {10, 4, 0}, 90, 2},
+        {"the middle moved to another root", [&] { mid->transform()->SetParent(other->transform(), false); },
+         {2, 0, 0}, 0, 1},
+        {"the new root moved", [&] { other->transform()->SetLocalPosition({0, -5, 0}); }, {2, -5, 0}, 0, 1},
+        {"the middle turned", [&] { mid->transform()->SetAngle(180); }, {0, -5, 0}, 180, 1},
+        {"the leaf left, keeping its pose", [&] { t->SetParent(nullptr); }, {0, -5, 0}, 180, 1},
+        {"the old chain moved without it", [&] { other->transform()->SetLocalPosition({0, 0, 0}); }, {0, -5, 0},
+         180, 1},
+    };
+    for (const Step& step : steps) {
+        (void)t->position(), (void)t->angle(), (void)t->lossyScale();  // remembered before the change
+        step.change();
+        EXPECT_NEAR(t->position().x, step.position.x, 1e-4) << step.what;
+        EXPECT_NEAR(t->position().y, step.position.y, 1e-4) << step.what;
+        EXPECT_NEAR(t->angle(), step.angle, 1e-4) << step.what;
+        EXPECT_NEAR(t->lossyScale().x, step.scale, 1e-4) << step.what;
+    }
 }
 
 TEST_F(SceneModel, ActiveSelfAndInHierarchy) {

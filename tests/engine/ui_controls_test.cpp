@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,50 @@ TEST_F(UiControls, ClicksNeedAnInteractableButtonReleasedOverIt) {
     group->interactable = true;
     Tap(Screen({0, 0}));
     EXPECT_EQ(clicks, 1);
+}
+
+// The groups above a button are remembered between frames: every way the scene can change them
+// must show in the button's state and tint by the next frame.
+TEST_F(UiControls, AButtonFollowsTheGroupsAboveItAsTheSceneChanges) {
+    auto* panel = Rect("panel", nullptr, {0, 0}, {600, 600});
+    auto* other = Rect("other", nullptr, {0, 0}, {600, 600});
+    auto* img = Img("button", panel, {0, 0}, {300, 120});
+    auto* button = img->gameObject()->AddComponent<Button>();
+    button->targetGraphic = img;
+    CanvasGroup* panelGroup = nullptr;
+    CanvasGroup* own = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool interactable;
+    };
+    const Step steps[] = {
+        {"a closed group added above", [&] {
+             panelGroup = panel->gameObject()->AddComponent<CanvasGroup>();
+             panelGroup->interactable = false;
+         }, false},
+        {"moved out from under it", [&] { img->transform()->SetParent(other); }, true},
+        {"moved back", [&] { img->transform()->SetParent(panel); }, false},
+        {"its own group ignoring the parents", [&] {
+             own = img->gameObject()->AddComponent<CanvasGroup>();
+             own->ignoreParentGroups = true;
+         }, true},
+        {"its own group destroyed", [&] { DestroyImmediate(own); }, false},
+        {"the group above disabled", [&] { panelGroup->SetEnabled(false); }, true},
+        {"the group above enabled again", [&] { panelGroup->SetEnabled(true); }, false},
+        {"the group above opened", [&] { panelGroup->interactable = true; }, true},
+        {"the group above closed and destroyed at the end of a frame", [&] {
+             panelGroup->interactable = false;
+             Destroy(panelGroup);
+             rt.RunFrames(1);
+         }, true},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        rt.RunFrames(1);
+        EXPECT_EQ(button->IsInteractable(), step.interactable) << step.what;
+        EXPECT_EQ(img->tint(), step.interactable ? button->normalColor : button->disabledColor) << step.what;
+    }
 }
 
 // A scroll view of 400 x 600 units with a 2000-unit column of content and a button on it.

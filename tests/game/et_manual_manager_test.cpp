@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
+#include "EffectTrigger/EffectTriggerListSO.h"
 #include "PlayLoopScene.h"
 
 using Common::PlayerPrefsExtend;
@@ -18,6 +19,11 @@ class ETManualTest : public ::testing::Test {
     test::LogCapture log;
     engine::Runtime rt;
 };
+
+// The size of the shipped catalogue: its first id past the end.
+int ShippedCount() {
+    return EffectTriggerListSO::LoadFile(std::string(ZORBEL_CONTENT_DIR) + "/" + EffectTriggerListSO::kContentKey)->Count();
+}
 
 std::vector<int> Range(int from, int to) {
     std::vector<int> v;
@@ -51,11 +57,13 @@ TEST_F(ETManualTest, SavedListsLoadSortedSkippingWhatDoesNotParse) {
 }
 
 TEST_F(ETManualTest, SavedIdsOutsideTheCatalogueAreRefusedWithAnError) {
-    PlayerPrefsExtend::SaveString(ETManualManager::Save_UnlockIDs, "1,23,-3,22,999999");
+    // The first id past the shipped catalogue's last one.
+    const std::string past = std::to_string(ShippedCount());
+    PlayerPrefsExtend::SaveString(ETManualManager::Save_UnlockIDs, "1," + past + ",-3,22,999999");
     auto* m = Make();
     EXPECT_EQ(m->unlock_IDs(), (std::vector<int>{1, 22}));
     EXPECT_EQ(log.Count(engine::LogType::Error), 3);
-    EXPECT_TRUE(log.Contains(engine::LogType::Error, "refused saved trigger id 23"));
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "refused saved trigger id " + past));
 }
 
 TEST_F(ETManualTest, SavedIdsOutsideTheCatalogueStayInTheSaveUnused) {
@@ -76,7 +84,7 @@ TEST_F(ETManualTest, UnlockAddsNewIdsOnceAndSavesAscending) {
     EXPECT_EQ(PlayerPrefsExtend::GetString(ETManualManager::Save_UnlockIDs),
               "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,21");
     // An id from outside that the catalogue does not hold unlocks nothing.
-    m->UnlockIDs({23, -1, 20});
+    m->UnlockIDs({ShippedCount(), -1, 20});
     EXPECT_EQ(m->unlock_IDs().back(), 21);
     EXPECT_EQ(m->unlock_IDs().size(), 21u);
     EXPECT_EQ(log.Count(engine::LogType::Error), 2);

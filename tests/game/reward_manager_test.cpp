@@ -54,12 +54,17 @@ TEST_F(RewardTest, EachNameGrantsItsOwnGoodAndOnlyExactNamesCount) {
         bool placed;
     };
     const Case cases[] = {
-        {{"Zorbel", 5}, 5, 0, 0, false},     {{"DropCoin", 5}, 5, 0, 0, false},
-        {{"ETChest", 2}, 0, 2, 0, false},    {{"RuneChest", 10}, 0, 10, 0, false},
-        {{"Money", 1000}, 0, 0, 1000, false}, {{"Money", -50}, 0, 0, -50, false},
+        {{"Zorbel", 5}, 5, 0, 0, false},
+        {{"DropCoin", 5}, 5, 0, 0, false},
+        {{"ETChest", 2}, 0, 2, 0, false},
+        {{"RuneChest", 10}, 0, 10, 0, false},
+        {{"Money", 1000}, 0, 0, 1000, false},
+        {{"Money", -50}, 0, 0, -50, false},
         {{"EffectTrigger", 20}, 0, 0, 0, true},
-        {{"money", 7}, 0, 0, 0, false},      {{"MONEY", 7}, 0, 0, 0, false},
-        {{"Rune ", 3}, 0, 0, 0, false},      {{"", 3}, 0, 0, 0, false},
+        {{"money", 7}, 0, 0, 0, false},
+        {{"MONEY", 7}, 0, 0, 0, false},
+        {{"Rune ", 3}, 0, 0, 0, false},
+        {{"", 3}, 0, 0, 0, false},
         {{"dropcoin", 5}, 0, 0, 0, false},
     };
     for (const Case& c : cases) {

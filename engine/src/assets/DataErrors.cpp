@@ -17,6 +17,11 @@ std::string DataErrors::PathOf(std::string_view field) const {
 void DataErrors::Add(std::string_view field, std::string_view message) {
     std::string path = PathOf(field);
     std::string line = file_.empty() ? std::string() : file_ + ": ";
+    for (auto it = subjects_.rbegin(); it != subjects_.rend(); ++it)
+        if (!it->empty()) {
+            line += *it + ": ";
+            break;
+        }
     if (!path.empty()) line += "field '" + path + "': ";
     line += message;
     messages_.push_back(std::move(line));

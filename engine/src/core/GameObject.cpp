@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/World.h"
+#include "core/HierarchyEpoch.h"
 
 namespace engine {
 
@@ -36,11 +37,13 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    detail::HierarchyChanged();
     world_->OnAttached(raw);
 }
 
 void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     Transform* old = transform_;
+    detail::HierarchyChanged();
     t->gameObject_ = this;
     t->localPosition_ = old->localPosition_;
     t->localAngle_ = old->localAngle_;

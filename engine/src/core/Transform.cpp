@@ -5,9 +5,12 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "core/HierarchyEpoch.h"
 
 namespace engine {
 namespace {
+std::uint64_t worldVersions = 0;
+
 Vector3 Rotate(Vector3 v, float degrees) {
     float r = degrees * Mathf::Deg2Rad;
     float c = std::cos(r), s = std::sin(r);
@@ -15,14 +18,27 @@ Vector3 Rotate(Vector3 v, float degrees) {
 }
 }  // namespace
 
+Transform::Transform() : worldVersion_(++worldVersions) {}
+
 Transform::Transform(const Transform& o)
-    : Component(o), localPosition_(o.localPosition_), localAngle_(o.localAngle_), localScale_(o.localScale_) {}
+    : Component(o),
+      localPosition_(o.localPosition_),
+      localAngle_(o.localAngle_),
+      localScale_(o.localScale_),
+      worldVersion_(++worldVersions) {}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 
 void Transform::Touch() {
     ++poseVersion_;
+    InvalidateWorld();
     OnPoseChanged();
+}
+
+void Transform::InvalidateWorld() {
+    positionKnown_ = angleKnown_ = scaleKnown_ = false;
+    worldVersion_ = ++worldVersions;
+    for (Transform* c : children_) c->InvalidateWorld();
 }
 
 Transform* Transform::GetChild(int index) const {
@@ -98,6 +114,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         go->world().RemoveRoot(this);
     }
     parent_ = parent;
+    detail::HierarchyChanged();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {
@@ -143,14 +160,26 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::TransformDirection(Vector3 local) const { return Rotate(local, angle()); }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    if (!positionKnown_) {
+        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        positionKnown_ = true;
+    }
+    return worldPosition_;
+}
 
 void Transform::SetPosition(Vector3 p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     Touch();
 }
 
-float Transform::angle() const { return parent_ ? parent_->angle() + localAngle_ : localAngle_; }
+float Transform::angle() const {
+    if (!angleKnown_) {
+        worldAngle_ = parent_ ? parent_->angle() + localAngle_ : localAngle_;
+        angleKnown_ = true;
+    }
+    return worldAngle_;
+}
 
 void Transform::SetAngle(float d) {
     localAngle_ = parent_ ? d - parent_->angle() : d;
@@ -158,9 +187,16 @@ void Transform::SetAngle(float d) {
 }
 
 Vector3 Transform::lossyScale() const {
-    if (!parent_) return localScale_;
-    Vector3 p = parent_->lossyScale();
-    return {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    if (!scaleKnown_) {
+        if (parent_) {
+            Vector3 p = parent_->lossyScale();
+            worldScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+        } else {
+            worldScale_ = localScale_;
+        }
+        scaleKnown_ = true;
+    }
+    return worldScale_;
 }
 
 }  // namespace engine

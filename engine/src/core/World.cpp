@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Barrier.h"
+#include "core/HierarchyEpoch.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
 
@@ -59,10 +60,7 @@ void World::EndLoad() {
 // --- activation -------------------------------------------------------------------------------
 
 void World::OnAttached(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
-        b->registryIndex_ = behaviours_.size();
-        behaviours_.push_back(b);
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) Register(b);
     Refresh(c);
 }
 
@@ -157,6 +155,7 @@ void World::DestroyImmediate(Object* object) {
 
 void World::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
+    detail::HierarchyChanged();
     GameObject* go = c->gameObject_;
     if (c->running_) {
         c->running_ = false;
@@ -175,21 +174,19 @@ void World::DestroyComponentNow(Component* c) {
         if (c->awoken_) c->DispatchDestroy();
         c->EngineDestroy();
     });
-    if (auto* b = dynamic_cast<Behaviour*>(c); b && b->registryIndex_ != kNoIndex) {
-        behaviours_[b->registryIndex_] = nullptr;
-        b->registryIndex_ = kNoIndex;
-        registryDirty_ = true;
-    }
+    if (auto* b = dynamic_cast<Behaviour*>(c)) Unregister(b);
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         list.erase(it);
     }
+    detail::HierarchyChanged();  // anything found during its callbacks is gone now
 }
 
 void World::DestroyNow(GameObject* go) {
     if (!IsAlive(go)) return;
+    detail::HierarchyChanged();
     std::vector<GameObject*> tree;
     Subtree(go, tree);
     std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
@@ -213,11 +210,7 @@ void World::DestroyNow(GameObject* go) {
             if (auto* b = dynamic_cast<Behaviour*>(c)) {
                 StopRoutinesOf(b);
                 CancelInvokesOf(b);
-                if (b->registryIndex_ != kNoIndex) {
-                    behaviours_[b->registryIndex_] = nullptr;
-                    b->registryIndex_ = kNoIndex;
-                    registryDirty_ = true;
-                }
+                Unregister(b);
             }
             Guarded("OnDestroy", [&] {
                 if (c->awoken_) c->DispatchDestroy();
@@ -243,14 +236,11 @@ void World::DestroyNow(GameObject* go) {
         for (auto& c : g->components_)
             if (!c->destroyed_) {
                 c->destroyed_ = true;
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->registryIndex_ != kNoIndex) {
-                    behaviours_[b->registryIndex_] = nullptr;
-                    b->registryIndex_ = kNoIndex;
-                    registryDirty_ = true;
-                }
+                if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
             }
         owned_.erase(g);
     }
+    detail::HierarchyChanged();  // anything found during their callbacks is gone now
 }
 
 void World::Clear(bool all) {
@@ -309,10 +299,40 @@ void World::FlushDestroys() {
     CompactRegistry();
 }
 
+void World::Register(Behaviour* b) {
+    b->registryIndex_ = behaviours_.size();
+    behaviours_.push_back(b);
+    std::uint32_t phases = b->EnginePhases();
+    auto add = [&](int list) {
+        b->listIndex_[list] = lists_[list].size();
+        lists_[list].push_back(b);
+    };
+    if (!b->started_) add(kUnstarted);
+    if (phases & detail::kFixedUpdatePhase) add(kFixedUpdate);
+    if (phases & detail::kUpdatePhase) add(kUpdate);
+    if (phases & detail::kLateUpdatePhase) add(kLateUpdate);
+}
+
+void World::Unregister(Behaviour* b) {
+    if (b->registryIndex_ == kNoIndex) return;
+    behaviours_[b->registryIndex_] = nullptr;
+    b->registryIndex_ = kNoIndex;
+    for (int list = 0; list < kLists; ++list)
+        if (b->listIndex_[list] != kNoIndex) {
+            lists_[list][b->listIndex_[list]] = nullptr;
+            b->listIndex_[list] = kNoIndex;
+        }
+    registryDirty_ = true;
+}
+
 void World::CompactRegistry() {
     if (!registryDirty_ || iterating_ > 0) return;
     std::erase(behaviours_, nullptr);
     for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registryIndex_ = i;
+    for (int list = 0; list < kLists; ++list) {
+        std::erase(lists_[list], nullptr);
+        for (std::size_t i = 0; i < lists_[list].size(); ++i) lists_[list][i]->listIndex_[list] = i;
+    }
     registryDirty_ = false;
     std::erase_if(routines_, [](auto& s) { return !s->running; });
 }
@@ -349,6 +369,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, co
     CloneMap map;
     std::vector<Component*> made;
     GameObject* root = CloneTree(original, map, made);
+    detail::HierarchyChanged();
     root->name = original.name + "(Clone)";
     for (Component* c : made) Guarded("OnCloned", [&] { c->OnCloned(map); });
     Transform* t = root->transform_;
@@ -361,10 +382,7 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, co
     if (position) t->SetPosition(*position);
     if (angle) t->SetAngle(*angle);
     for (Component* c : made)
-        if (auto* b = dynamic_cast<Behaviour*>(c)) {
-            b->registryIndex_ = behaviours_.size();
-            behaviours_.push_back(b);
-        }
+        if (auto* b = dynamic_cast<Behaviour*>(c)) Register(b);
     RefreshTree(root);
     return root;
 }
@@ -424,7 +442,7 @@ GameObject* World::FindWithTag(std::string_view tag) const {
 // --- per-frame phases -------------------------------------------------------------------------
 
 template <class F>
-void World::ForEachBehaviour(F&& fn) {
+void World::ForEachIn(std::vector<Behaviour*>& list, F&& fn) {
     // While a phase walks the registry by index, compacting it would shift behaviours past the walk
     // (a scene load inside Update does that); freed entries stay null until the end of the frame.
     ++iterating_;
@@ -432,9 +450,9 @@ void World::ForEachBehaviour(F&& fn) {
         int& depth;
         ~Done() { --depth; }
     } done{iterating_};
-    std::size_t n = behaviours_.size();
-    for (std::size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    std::size_t n = list.size();
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+        Behaviour* b = list[i];
         if (b && b->running_) fn(*b);
     }
 }
@@ -442,29 +460,32 @@ void World::ForEachBehaviour(F&& fn) {
 void World::ForEachRunningBehaviour(const std::function<void(Behaviour&)>& fn) { ForEachBehaviour(fn); }
 
 void World::RunStarts() {
-    ForEachBehaviour([](Behaviour& b) {
+    ForEachIn(lists_[kUnstarted], [this](Behaviour& b) {
         if (b.started_) return;
         b.started_ = true;
+        lists_[kUnstarted][b.listIndex_[kUnstarted]] = nullptr;  // compacted with the registry
+        b.listIndex_[kUnstarted] = kNoIndex;
+        registryDirty_ = true;
         Guarded("Start", [&] { b.Start(); });
     });
 }
 
 void World::RunFixedUpdate() {
-    ForEachBehaviour([](Behaviour& b) {
+    ForEachIn(lists_[kFixedUpdate], [](Behaviour& b) {
         if (!b.started_) return;
         Guarded("FixedUpdate", [&] { b.FixedUpdate(); });
     });
 }
 
 void World::RunUpdate() {
-    ForEachBehaviour([](Behaviour& b) {
+    ForEachIn(lists_[kUpdate], [](Behaviour& b) {
         if (!b.started_) return;
         Guarded("Update", [&] { b.Update(); });
     });
 }
 
 void World::RunLateUpdate() {
-    ForEachBehaviour([](Behaviour& b) {
+    ForEachIn(lists_[kLateUpdate], [](Behaviour& b) {
         if (!b.started_) return;
         Guarded("LateUpdate", [&] { b.LateUpdate(); });
     });

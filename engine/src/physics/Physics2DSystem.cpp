@@ -61,6 +61,9 @@ void Physics2DSystem::SetGravity(Vector2 g) {
     for (Rigidbody2D* rb : bodies_) rb->body_->SetAwake(true);
 }
 
+bool Physics2DSystem::continuousCollision() const { return world_->GetContinuousPhysics(); }
+void Physics2DSystem::SetContinuousCollision(bool on) { world_->SetContinuousPhysics(on); }
+
 bool Physics2DSystem::locked() const { return world_->IsLocked(); }
 
 void Physics2DSystem::Unlocked(std::function<void()> fn) {

@@ -25,8 +25,22 @@ Rng& Random::Shared() {
     static Rng shared;
     return shared;
 }
+namespace {
+Random::IntSource& Source() {
+    static Random::IntSource source;
+    return source;
+}
+}  // namespace
+
+void Random::SetIntSource(IntSource source) { Source() = std::move(source); }
 void Random::InitState(std::uint32_t seed) { Shared().Seed(seed); }
-int Random::Range(int min, int maxExclusive) { return Shared().Range(min, maxExclusive); }
+int Random::Range(int min, int maxExclusive) {
+    if (!Source() || min == maxExclusive) return Shared().Range(min, maxExclusive);
+    int lo = min < maxExclusive ? min : maxExclusive + 1;
+    int hi = min < maxExclusive ? maxExclusive - 1 : min;
+    int v = Source()(min, maxExclusive);
+    return v < lo ? lo : (v > hi ? hi : v);
+}
 float Random::Range(float min, float max) { return Shared().Range(min, max); }
 float Random::value() { return Shared().value(); }
 

@@ -100,22 +100,43 @@ void RenderModule::AddCamera(Camera* c) {
 }
 void RenderModule::RemoveCamera(Camera* c) { std::erase(cameras_, c); }
 void RenderModule::AddRenderer(SpriteRenderer* r) {
+    r->tested_ = false;  // back on after a while off: whatever it saw before no longer holds
     if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
 }
-void RenderModule::RemoveRenderer(SpriteRenderer* r) { std::erase(renderers_, r); }
+void RenderModule::RemoveRenderer(SpriteRenderer* r) {
+    std::erase(renderers_, r);
+    if (walking_) leftDuringWalk_.push_back(r);
+}
 
 void RenderModule::UpdateVisibility() {
-    std::vector<Rect> views;
-    for (Camera* c : cameras_) views.push_back(c->viewRect());
-    // Callbacks may switch renderers off or destroy them: walk a snapshot and re-check each.
-    std::vector<Ref<SpriteRenderer>> snapshot(renderers_.begin(), renderers_.end());
-    for (auto& ref : snapshot) {
-        SpriteRenderer* r = ref.get();
-        if (!r || !r->isRunning()) continue;
+    if (walking_) return;  // asked from inside a visibility callback: the pass under way covers it
+    views_.clear();
+    for (Camera* c : cameras_) views_.push_back(c->viewRect());
+    // Cameras that moved or changed put every renderer to the test; otherwise only renderers that
+    // moved, resized or got or lost their sprite since their last test.
+    bool viewsChanged = views_ != lastViews_;
+    // Callbacks may switch renderers off or destroy them: walk a copy, skipping any that left.
+    walk_.assign(renderers_.begin(), renderers_.end());
+    leftDuringWalk_.clear();
+    walking_ = true;
+    for (SpriteRenderer* r : walk_) {
+        if (!leftDuringWalk_.empty() &&
+            std::find(leftDuringWalk_.begin(), leftDuringWalk_.end(), r) != leftDuringWalk_.end())
+            continue;
+        if (!r->isRunning()) continue;
+        bool hasSprite = r->sprite != nullptr;
+        std::uint64_t version = r->transform()->worldVersion();
+        if (r->tested_ && !viewsChanged && version == r->testedWorldVersion_ && hasSprite == r->testedWithSprite_ &&
+            r->size == r->testedSize_)
+            continue;
+        r->tested_ = true;
+        r->testedWithSprite_ = hasSprite;
+        r->testedWorldVersion_ = version;
+        r->testedSize_ = r->size;
         bool seen = false;
-        if (r->sprite) {
+        if (hasSprite) {
             Rect b = r->bounds();
-            for (const Rect& v : views)
+            for (const Rect& v : views_)
                 if (v.Overlaps(b)) {
                     seen = true;
                     break;
@@ -123,6 +144,10 @@ void RenderModule::UpdateVisibility() {
         }
         if (seen != r->visible_) r->SetVisible(seen, true);
     }
+    walking_ = false;
+    walk_.clear();
+    leftDuringWalk_.clear();
+    lastViews_.swap(views_);
 }
 
 void RenderModule::DrawFrame(Renderer& target) {

@@ -231,7 +231,8 @@ Texture RasterizeShape(const ShapeDesc& desc) {
 }
 
 std::shared_ptr<Sprite> MakeShapeSprite(const ShapeDesc& desc, std::string name) {
-    return Sprite::Create(std::make_shared<Texture>(RasterizeShape(desc)), std::move(name));
+    return Sprite::CreateDeferred(std::clamp(desc.width, 1, kMaxSide), std::clamp(desc.height, 1, kMaxSide),
+                                  [desc] { return RasterizeShape(desc); }, std::move(name));
 }
 
 }  // namespace engine

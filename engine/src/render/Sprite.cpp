@@ -8,6 +8,23 @@
 
 namespace engine {
 
+std::shared_ptr<Sprite> Sprite::CreateDeferred(int width, int height, std::function<Texture()> make,
+                                               std::string name) {
+    auto s = std::make_shared<Sprite>();
+    s->rect_ = {0, 0, width, height};
+    s->make_ = std::move(make);
+    s->made_ = std::make_shared<std::once_flag>();
+    s->name_ = std::move(name);
+    return s;
+}
+
+void Sprite::Make() const {
+    std::call_once(*made_, [this] {
+        texture_ = std::make_shared<Texture>(make_());
+        make_ = nullptr;
+    });
+}
+
 std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture> texture, std::string name) {
     RectInt whole = texture ? RectInt{0, 0, texture->width(), texture->height()} : RectInt{};
     return Create(std::move(texture), whole, std::move(name));

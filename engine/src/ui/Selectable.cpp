@@ -3,6 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UISystem.h"
+#include "core/HierarchyEpoch.h"
 
 namespace engine {
 
@@ -14,8 +15,29 @@ Selectable::Selectable(const Selectable& o)
       pressedColor(o.pressedColor),
       disabledColor(o.disabledColor) {}
 
-bool Selectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::Resolve(gameObject()).interactable;
+bool Selectable::IsInteractable() const { return interactable && isActiveAndEnabled() && GroupsInteractable(); }
+
+bool Selectable::GroupsInteractable() const {
+    if (groupsEpoch_ != detail::hierarchyEpoch) {
+        groups_.clear();
+        int level = 0;
+        for (const Transform* t = transform(); t; t = t->parent(), ++level)
+            for (auto& c : t->gameObject()->components())
+                if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) groups_.push_back({g, level});
+        groupsEpoch_ = detail::hierarchyEpoch;
+    }
+    // As CanvasGroup::Resolve: every group of an object counts; one ignoring its parents ends the walk
+    // after its own object.
+    bool allowed = true;
+    int stopAfter = -1;
+    for (const GroupAt& at : groups_) {
+        if (stopAfter >= 0 && at.level > stopAfter) break;
+        const CanvasGroup* g = at.group;
+        if (!g->isActiveAndEnabled()) continue;
+        allowed = allowed && g->interactable;
+        if (g->ignoreParentGroups) stopAfter = at.level;
+    }
+    return allowed;
 }
 
 Selectable::State Selectable::currentState() const {
@@ -26,11 +48,13 @@ Selectable::State Selectable::currentState() const {
 void Selectable::UpdateVisualState() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
+    Color want = normalColor;
     switch (currentState()) {
-        case State::Normal: g->SetTint(normalColor); break;
-        case State::Pressed: g->SetTint(pressedColor); break;
-        case State::Disabled: g->SetTint(disabledColor); break;
+        case State::Normal: break;
+        case State::Pressed: want = pressedColor; break;
+        case State::Disabled: want = disabledColor; break;
     }
+    if (!(g->tint() == want)) g->SetTint(want);
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {

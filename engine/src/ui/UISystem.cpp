@@ -201,15 +201,17 @@ void UISystem::BeginFrame() {
 
 void UISystem::LateFrame() {
     float dt = Time::unscaledDeltaTime();
-    std::vector<Ref<ScrollRect>> scrolls(scrollRects_.begin(), scrollRects_.end());
-    for (auto& s : scrolls)
+    // Scroll views may call game code as they move: walk a copy.
+    scrollScratch_.assign(scrollRects_.begin(), scrollRects_.end());
+    for (auto& s : scrollScratch_)
         if (ScrollRect* p = s.get()) Guarded("ScrollRect", [&] { p->Tick(dt); });
-    std::vector<Ref<Selectable>> sels(selectables_.begin(), selectables_.end());
-    for (auto& s : sels)
-        if (Selectable* p = s.get()) {
-            p->UpdateVisualState();
-            if (auto* f = dynamic_cast<InputField*>(p)) f->Tick(dt);
-        }
+    scrollScratch_.clear();
+    // Tints and carets run no game code, so the list cannot change under the walk.
+    for (std::size_t i = 0; i < selectables_.size(); ++i) {
+        Selectable* p = selectables_[i];
+        p->UpdateVisualState();
+        p->Tick(dt);
+    }
 }
 
 void UISystem::SetTextInput(bool on) {

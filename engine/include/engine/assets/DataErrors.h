@@ -18,9 +18,15 @@ public:
 
     class Scope {
     public:
-        Scope(DataErrors& e, std::string segment) : e_(&e) { e.path_.push_back(std::move(segment)); }
+        Scope(DataErrors& e, std::string segment, std::string subject = {}) : e_(&e) {
+            e.path_.push_back(std::move(segment));
+            e.subjects_.push_back(std::move(subject));
+        }
         ~Scope() {
-            if (e_) e_->path_.pop_back();
+            if (e_) {
+                e_->path_.pop_back();
+                e_->subjects_.pop_back();
+            }
         }
         Scope(Scope&& o) noexcept : e_(o.e_) { o.e_ = nullptr; }
         Scope(const Scope&) = delete;
@@ -32,6 +38,11 @@ public:
     };
     // "reward" for a member, "[2]" for an array element.
     [[nodiscard]] Scope Enter(std::string segment) { return Scope(*this, std::move(segment)); }
+    // The same, naming what the scope describes ("Rune_Slime") after the file in every line inside it:
+    // "content/x.json: Rune_Slime: field 'effects[3].atk': ...". The innermost named scope wins.
+    [[nodiscard]] Scope Enter(std::string segment, std::string subject) {
+        return Scope(*this, std::move(segment), std::move(subject));
+    }
 
     const std::string& file() const { return file_; }
     const std::vector<std::string>& messages() const { return messages_; }
@@ -42,6 +53,7 @@ public:
 private:
     std::string file_;
     std::vector<std::string> path_;
+    std::vector<std::string> subjects_;
     std::vector<std::string> messages_;
 };
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -22,26 +23,40 @@ public:
                                              int frequency);
     // A RIFF WAVE file (PCM of 8, 16, 24 or 32 bits, or 32-bit float). The clip is named after the file
     // without its folder and extension. Null, with an error logged, when the file cannot be read or decoded.
+    // Only the file's layout is read here; the samples are read when first asked for, so a run that never
+    // plays the sound never holds it (a file gone by then logs an error and plays as silence).
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path);
     static std::shared_ptr<AudioClip> LoadWavFromMemory(std::string name, const std::uint8_t* bytes, std::size_t size);
 
     AudioClip(Key, std::string name, std::vector<std::int16_t> data, int channels, int frequency);
+    // Where the samples of a clip read later lie in its file, and how they are stored.
+    struct FileSamples {
+        std::string path;
+        std::uint64_t offset = 0;
+        std::size_t frames = 0;
+        int bits = 16;
+        bool isFloat = false;
+    };
+    AudioClip(Key, std::string name, FileSamples file, int channels, int frequency);
 
     const std::string& name() const { return name_; }
     // Seconds.
     float length() const { return static_cast<float>(lengthSeconds()); }
     double lengthSeconds() const { return static_cast<double>(samples()) / frequency_; }
     // Frames: one sample per channel.
-    int samples() const { return static_cast<int>(data_.size() / static_cast<std::size_t>(channels_)); }
+    int samples() const { return static_cast<int>(frames_); }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    const std::vector<std::int16_t>& data() const { return data_; }
+    const std::vector<std::int16_t>& data() const;
     // Unique for the life of the program; backends key their converted copies by it.
     std::uint64_t id() const { return id_; }
 
 private:
     std::string name_;
-    std::vector<std::int16_t> data_;
+    std::size_t frames_;
+    mutable std::vector<std::int16_t> data_;
+    mutable std::once_flag read_;
+    FileSamples file_;  // empty path: the samples were given or decoded at once
     int channels_;
     int frequency_;
     std::uint64_t id_;

@@ -58,6 +58,9 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     std::size_t registryIndex_ = static_cast<std::size_t>(-1);
+    // Its places in the world's lists of the unstarted and of each phase's behaviours.
+    std::size_t listIndex_[4] = {static_cast<std::size_t>(-1), static_cast<std::size_t>(-1),
+                                 static_cast<std::size_t>(-1), static_cast<std::size_t>(-1)};
 };
 
 }  // namespace engine

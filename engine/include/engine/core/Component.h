@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -10,6 +13,31 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider2D;
+class Behaviour;
+
+namespace detail {
+// The per-frame phases a behaviour takes part in, so each phase walks only the behaviours that
+// replaced its callback.
+enum : std::uint32_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4, kAllPhases = 7 };
+
+// Whether T still has Behaviour's own, empty callback. Where that cannot be told (an overload, a
+// callback a derived class made private), the phase is kept.
+template <class T, class Member>
+constexpr bool KeepsDefault(Member) {
+    return std::is_same_v<Member, void (Behaviour::*)()>;
+}
+template <class T>
+constexpr std::uint32_t PhasesOf() {
+    std::uint32_t phases = kAllPhases;
+    if constexpr (requires { &T::FixedUpdate; })
+        if (KeepsDefault<T>(&T::FixedUpdate)) phases &= ~kFixedUpdatePhase;
+    if constexpr (requires { &T::Update; })
+        if (KeepsDefault<T>(&T::Update)) phases &= ~kUpdatePhase;
+    if constexpr (requires { &T::LateUpdate; })
+        if (KeepsDefault<T>(&T::LateUpdate)) phases &= ~kLateUpdatePhase;
+    return phases;
+}
+}  // namespace detail
 
 // Maps objects of a template tree to their copies while Instantiate runs, so a copied component can
 // point its references at the copy's own objects.
@@ -36,13 +64,19 @@ private:
     std::unordered_map<const Object*, Object*> map_;
 };
 
-// Gives a component class its copy operation; every concrete component names itself with it.
-#define ZORBEL_COMPONENT(Type)                                              \
-public:                                                                     \
-    std::unique_ptr<::engine::Component> Clone() const override {          \
-        return std::make_unique<Type>(*this);                               \
-    }                                                                       \
-                                                                            \
+// Gives a component class its copy operation and tells the engine which per-frame callbacks it
+// replaces; every concrete component names itself with it. (A class deriving from it without naming
+// itself again is run in every phase.)
+#define ZORBEL_COMPONENT(Type)                                                                  \
+public:                                                                                         \
+    std::unique_ptr<::engine::Component> Clone() const override {                              \
+        return std::make_unique<Type>(*this);                                                   \
+    }                                                                                           \
+    std::uint32_t EnginePhases() const override {                                               \
+        return typeid(*this) == typeid(Type) ? ::engine::detail::PhasesOf<Type>()               \
+                                             : ::engine::detail::kAllPhases;                    \
+    }                                                                                           \
+                                                                                                \
 private:
 
 class Component : public Object {
@@ -66,6 +100,8 @@ public:
     T* GetComponentInParent() const;
 
     virtual std::unique_ptr<Component> Clone() const = 0;
+    // The per-frame phases (detail::k…Phase) whose callbacks this component's class replaces.
+    virtual std::uint32_t EnginePhases() const { return detail::kAllPhases; }
     // After a copy: point references into the template's tree at the copy's objects.
     virtual void OnCloned(const CloneMap&) {}
 

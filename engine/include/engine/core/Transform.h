@@ -11,7 +11,7 @@ namespace engine {
 class Transform : public Component {
     ZORBEL_COMPONENT(Transform)
 public:
-    Transform() = default;
+    Transform();
     Transform(const Transform& o);  // copies the local pose, not the place in a hierarchy
     ~Transform() override = default;
 
@@ -52,6 +52,9 @@ public:
 
     // Bumped on every change of this transform's pose (not its parents').
     std::uint64_t poseVersion() const { return poseVersion_; }
+    // Changes whenever this transform's world pose may have changed: its own pose, a parent's, or
+    // its place in the hierarchy. Never repeats within a run.
+    std::uint64_t worldVersion() const { return worldVersion_; }
 
 protected:
     virtual void OnPoseChanged() {}
@@ -60,12 +63,20 @@ private:
     friend class World;
     friend class GameObject;
     void Touch();
+    // Forgets the cached world pose of this transform and everything below it.
+    void InvalidateWorld();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{};
     float localAngle_ = 0;
     Vector3 localScale_{1, 1, 1};
     std::uint64_t poseVersion_ = 0;
+    std::uint64_t worldVersion_ = 0;
+    // World pose, computed as on demand and kept until this transform or one above it changes.
+    mutable Vector3 worldPosition_{};
+    mutable float worldAngle_ = 0;
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable bool positionKnown_ = false, angleKnown_ = false, scaleKnown_ = false;
 };
 
 }  // namespace engine

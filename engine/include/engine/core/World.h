@@ -113,12 +113,22 @@ private:
     void ResumeRoutine(const std::shared_ptr<detail::RoutineState>& s);
     void RunRoutinesOfKind(bool endOfFrame);
     void CompactRegistry();
+    void Register(Behaviour* b);
+    void Unregister(Behaviour* b);
     template <class F>
-    void ForEachBehaviour(F&& fn);
+    void ForEachIn(std::vector<Behaviour*>& list, F&& fn);
+    template <class F>
+    void ForEachBehaviour(F&& fn) {
+        ForEachIn(behaviours_, std::forward<F>(fn));
+    }
 
     std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> owned_;
     std::vector<Transform*> roots_;
     std::vector<Behaviour*> behaviours_;
+    // In registration order too: the behaviours not started yet, and those whose class replaces
+    // FixedUpdate, Update and LateUpdate (Behaviour::listIndex_ in this order).
+    enum { kUnstarted, kFixedUpdate, kUpdate, kLateUpdate, kLists };
+    std::vector<Behaviour*> lists_[kLists];
     bool registryDirty_ = false;
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
     std::vector<Invoke> invokes_;

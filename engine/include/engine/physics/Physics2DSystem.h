@@ -35,6 +35,12 @@ public:
     void SetGravity(Vector2 g);
     int velocityIterations = 8;
     int positionIterations = 3;
+    // Box2D's continuous collision (on by default): moving bodies are swept against static ones so
+    // that none passes through a thin shape within one step. It is most of a step's cost with many
+    // bodies; a game whose bodies can never move farther in a step than the thinnest shape they meet
+    // is deep may switch it off.
+    bool continuousCollision() const;
+    void SetContinuousCollision(bool on);
 
     // Colliders with a shape containing the point, triggers included, on layers in `layerMask`;
     // in the order the colliders were made.
@@ -45,6 +51,8 @@ public:
 
     std::size_t bodyCount() const { return bodies_.size() + statics_.size(); }
     std::size_t touchingTriggerPairs() const { return pairs_.size(); }
+    // The Box2D world underneath, read-only: benchmarks copy it to time raw Box2D on the same bodies.
+    const b2World& box2dWorld() const { return *world_; }
 
 private:
     friend class Collider2D;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <random>
 
 namespace engine {
@@ -29,6 +30,10 @@ public:
     static float Range(float min, float max);
     static float value();
     static Rng& Shared();
+    // Where tests script the shared integer draws: while set, Range(int, int) answers from it (the
+    // answer is clamped into the range). Empty restores the generator.
+    using IntSource = std::function<int(int min, int maxExclusive)>;
+    static void SetIntSource(IntSource source);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/app/Runtime.h"
+#include "engine/math/Rect.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -78,6 +79,11 @@ class RenderModule final : public System {
     bool drawFrames_ = true;
     std::vector<Camera*> cameras_;
     std::vector<SpriteRenderer*> renderers_;
+    // The visibility pass: the cameras' views now and at the last pass, the renderers it walks, and
+    // those that left during the walk. Kept between frames so the pass allocates nothing.
+    std::vector<Rect> views_, lastViews_;
+    std::vector<SpriteRenderer*> walk_, leftDuringWalk_;
+    bool walking_ = false;
     std::vector<Hook> hooks_;
     int nextHook_ = 1;
 };

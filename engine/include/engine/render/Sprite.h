@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/math/Rect.h"
@@ -14,12 +16,23 @@ class Sprite {
     static std::shared_ptr<Sprite> Create(std::shared_ptr<Texture> texture, RectInt rect,
                                           std::string name = {});
 
+    // A sprite of the whole of a `width` x `height` picture that `make` paints when the picture is first
+    // asked for (a run that never draws it never pays for it).
+    static std::shared_ptr<Sprite> CreateDeferred(int width, int height, std::function<Texture()> make,
+                                                  std::string name = {});
+
     const std::string& name() const { return name_; }
-    const std::shared_ptr<Texture>& texture() const { return texture_; }
+    const std::shared_ptr<Texture>& texture() const {
+        if (made_) Make();
+        return texture_;
+    }
     RectInt rect() const { return rect_; }
 
   private:
-    std::shared_ptr<Texture> texture_;
+    void Make() const;
+    mutable std::shared_ptr<Texture> texture_;
+    mutable std::function<Texture()> make_;
+    std::shared_ptr<std::once_flag> made_;
     RectInt rect_;
     std::string name_;
 };

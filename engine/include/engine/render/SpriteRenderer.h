@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -45,6 +46,11 @@ class SpriteRenderer final : public Component {
     bool enabled_ = true;
     bool visible_ = false;
     bool registered_ = false;
+    // What the last visibility test saw; the test runs again only when one of them changes.
+    bool tested_ = false;
+    bool testedWithSprite_ = false;
+    std::uint64_t testedWorldVersion_ = 0;
+    Vector2 testedSize_{};
 };
 
 }  // namespace engine

@@ -56,7 +56,7 @@ public:
     void OnTextInput(const std::string& utf8) override { Insert(utf8); }
     void OnEditKey(EditKey key) override { ProcessKey(key); }
     void UpdateDisplay();
-    void Tick(float unscaledDelta);
+    void Tick(float unscaledDelta) override;
 
 protected:
     void EngineActivate(bool running) override;

@@ -1,10 +1,15 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
+
+class CanvasGroup;
 
 // The common part of the controls: an interactable flag (combined with the canvas groups above)
 // and a colour tint of the target graphic by state.
@@ -26,8 +31,11 @@ public:
     bool IsInteractable() const;
     State currentState() const;
     bool isPressed() const { return pressed_; }
-    // Brings the target graphic's tint up to date (the UI module does it every frame).
+    // Brings the target graphic's tint up to date (the UI module does it every frame); a tint that
+    // already matches the state is left alone.
     void UpdateVisualState();
+    // The UI module's per-frame work beyond the tint (an input field's caret).
+    virtual void Tick(float /*unscaledDelta*/) {}
 
     void OnPointerDown(PointerEventData& e) override;
     void OnPointerUp(PointerEventData& e) override;
@@ -36,6 +44,17 @@ protected:
     void EngineActivate(bool running) override;
     void EngineDestroy() override;
     bool pressed_ = false;
+
+private:
+    // Whether the canvas groups above allow interaction. The groups are found again only when the
+    // scene's shape changed since; their flags are read at each call, so changes to them show at once.
+    bool GroupsInteractable() const;
+    struct GroupAt {
+        const CanvasGroup* group;
+        int level;  // 0 on this object, 1 on its parent…
+    };
+    mutable std::vector<GroupAt> groups_;
+    mutable std::uint64_t groupsEpoch_ = 0;
 };
 
 }  // namespace engine

@@ -83,6 +83,7 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<ScrollRect*> scrollRects_;
     std::vector<Selectable*> selectables_;
+    std::vector<Ref<ScrollRect>> scrollScratch_;  // kept between frames so the walk allocates nothing
     std::vector<PointerSample> queuedPointers_;
     std::string queuedText_;
     std::vector<EventSystem::EditKey> queuedKeys_;

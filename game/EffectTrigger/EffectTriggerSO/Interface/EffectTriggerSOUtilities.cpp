@@ -4,6 +4,7 @@
 #include "DropCoin/DropCoinManager.h"
 #include "EffectTrigger/EffectTrigger.h"
 #include "engine/log/Debug.h"
+#include "engine/physics/Rigidbody2D.h"
 
 engine::GameObject* EffectTriggerSOUtilities::CopyDropCoin_FromSpwan(DropCoin* coin) {
     if (!coin) return nullptr;
@@ -12,7 +13,23 @@ engine::GameObject* EffectTriggerSOUtilities::CopyDropCoin_FromSpwan(DropCoin* c
         engine::Debug::LogError("EffectTriggerSOUtilities.CopyDropCoin: no drop-coin manager");
         return nullptr;
     }
-    return manager->CreateDropCoin(coin->gameObject());
+    engine::GameObject* copy = manager->CreateDropCoin(coin->gameObject());
+    if (!copy) return nullptr;
+    auto* from = coin->GetComponent<engine::Rigidbody2D>();
+    if (auto* body = copy->GetComponent<engine::Rigidbody2D>()) {
+        if (from) body->SetGravityScale(from->gravityScale());
+        body->SetVelocity({0, 0});
+        body->SetAngularVelocity(0);
+    }
+    return copy;
+}
+
+DropCoin* EffectTriggerSOUtilities::CoinTemplate(const engine::GameObject* coinPrefab) {
+    if (!coinPrefab)
+        if (DropCoinManager* manager = DropCoinManager::Instance()) coinPrefab = manager->coinPrefab.get();
+    DropCoin* coin = coinPrefab ? coinPrefab->GetComponent<DropCoin>() : nullptr;
+    if (!coin) engine::Debug::LogError("EffectTriggerSOUtilities.CoinTemplate: no coin template to copy");
+    return coin;
 }
 
 engine::GameObject* EffectTriggerSOUtilities::CopyDropCoin(EffectTrigger* effect, DropCoin* coin) {

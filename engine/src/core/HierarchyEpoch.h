@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+namespace engine::detail {
+
+// Moves on whenever the shape of the scene changes: an object reparented or its transform swapped, a
+// component added or destroyed. What is derived from an object's ancestors and their components (the
+// canvas groups above a control, say) is kept until it moves.
+inline std::uint64_t hierarchyEpoch = 1;
+inline void HierarchyChanged() { ++hierarchyEpoch; }
+
+}  // namespace engine::detail

@@ -1,0 +1,126 @@
+#include "DamageNumberManager.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+
+#include "MyCommon/Logger/CLogger.h"
+#include "VFXManager.h"
+#include "engine/assets/DataFields.h"
+#include "engine/effects/FloatingText.h"
+#include "engine/log/Debug.h"
+
+DamageNumberManager::DamageNumberManager(const DamageNumberManager& o)
+    : Common::MonoSingleton<DamageNumberManager>(o),
+      earn_DamageNumber(o.earn_DamageNumber),
+      loss_DamageNumber(o.loss_DamageNumber),
+      atk_DamageNumber(o.atk_DamageNumber),
+      healing_DamageNumber(o.healing_DamageNumber) {}
+
+void DamageNumberManager::OnCloned(const engine::CloneMap& map) {
+    map.Remap(earn_DamageNumber);
+    map.Remap(loss_DamageNumber);
+    map.Remap(atk_DamageNumber);
+    map.Remap(healing_DamageNumber);
+}
+
+float DamageNumberManager::EarnScale(std::int32_t earn) {
+    // Taken in 64 bits, so the smallest earning has a size too, and saturated back into the int range.
+    std::int64_t size = std::llabs(static_cast<std::int64_t>(earn));
+    size = std::min<std::int64_t>(size, std::numeric_limits<std::int32_t>::max());
+    if (size >= 1001) return 1.5f;
+    if (size >= 501) return 1.3f;
+    if (size >= 101) return 1.2f;
+    if (size >= 51) return 1.1f;
+    return 1.0f;
+}
+
+engine::GameObject* DamageNumberManager::Spawn(const engine::Ref<engine::GameObject>& number, const char* field,
+                                               const engine::Vector3& pos, std::int64_t value) {
+    const engine::GameObject* tpl = number.get();
+    if (!tpl) {
+        // Said once: a board without its templates would say it for every coin.
+        if (!warnedMissing_) engine::Debug::LogWarning(std::string("DamageNumberManager: no ") + field + " template; numbers are not shown");
+        warnedMissing_ = true;
+        return nullptr;
+    }
+    engine::GameObject* go = engine::Instantiate(*tpl, pos, 0.0f);
+    if (auto* text = go->GetComponent<engine::FloatingText>()) text->text += std::to_string(value);
+    return go;
+}
+
+void DamageNumberManager::ShowEarnNumber(const engine::Vector3& pos, std::int32_t earn) {
+    if (earn == 0) return;
+    engine::GameObject* go = earn > 0 ? Spawn(earn_DamageNumber, "earn_DamageNumber", pos, earn)
+                                      : Spawn(loss_DamageNumber, "loss_DamageNumber", pos,
+                                              -static_cast<std::int64_t>(earn));
+    if (!go) return;
+    float s = EarnScale(earn);
+    go->transform()->SetLocalScale({s, s, 1});
+}
+
+void DamageNumberManager::ShowHPNumber(const engine::Vector3& pos, std::int32_t atk) {
+    if (atk == 0) return;
+    VFXManager* vfx = VFXManager::Instance();
+    if (atk > 0) {
+        Spawn(atk_DamageNumber, "atk_DamageNumber", pos, atk);
+        if (vfx) vfx->PlayHurtVFX(pos, 0, 0.5f);
+    } else {
+        Spawn(healing_DamageNumber, "healing_DamageNumber", pos, -static_cast<std::int64_t>(atk));
+        if (vfx) vfx->PlayHealingVFX(pos, 0, 0.5f);
+    }
+}
+
+bool DamageNumberManager::LoadTemplates(const std::string& path) {
+    engine::DataErrors errors(path);
+    std::ifstream in(path);
+    nlohmann::json json;
+    if (!in) errors.Add("", "cannot be opened");
+    else if (json = nlohmann::json::parse(in, nullptr, false); json.is_discarded() || !json.is_object())
+        errors.Add("", "is not a JSON object");
+    struct Kind {
+        const char* field;
+        engine::Ref<engine::GameObject>* into;
+    };
+    const Kind kinds[] = {{"earn", &earn_DamageNumber},
+                          {"loss", &loss_DamageNumber},
+                          {"attack", &atk_DamageNumber},
+                          {"healing", &healing_DamageNumber}};
+    engine::GameObject* made[4] = {};
+    for (std::size_t i = 0; i < 4 && errors.ok(); ++i) {
+        const nlohmann::json* j = engine::data::Member(json, kinds[i].field, errors, engine::Need::Required);
+        if (!j) continue;
+        auto scope = errors.Enter(kinds[i].field);
+        struct {
+            std::string text;
+            engine::Color color = engine::Color::white();
+            float fontSize = 0.5f, riseSpeed = 1, fadeTime = 1;
+        } text;
+        engine::data::Read(*j, "prefix", text.text, errors, engine::Need::Optional);
+        engine::data::Read(*j, "color", text.color, errors);
+        engine::data::Read(*j, "fontSize", text.fontSize, errors);
+        engine::data::Read(*j, "riseSpeed", text.riseSpeed, errors);
+        engine::data::Read(*j, "fadeTime", text.fadeTime, errors);
+        if (text.fontSize <= 0) errors.Add("fontSize", "expected a positive size");
+        if (text.fadeTime <= 0) errors.Add("fadeTime", "expected a positive time");
+        if (!errors.ok()) break;
+        made[i] = engine::GameObject::CreatePrefab(std::string("DamageNumber_") + kinds[i].field);
+        auto* t = made[i]->AddComponent<engine::FloatingText>();
+        t->text = text.text;
+        t->color = text.color;
+        t->fontSize = text.fontSize;
+        t->riseSpeed = text.riseSpeed;
+        t->fadeTime = text.fadeTime;
+    }
+    if (!errors.ok()) {
+        for (engine::GameObject* go : made)
+            if (go) engine::DestroyImmediate(go);
+        Common::CLogger::LogError(errors.Join());
+        return false;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (engine::GameObject* old = kinds[i].into->get()) engine::DestroyImmediate(old);
+        *kinds[i].into = made[i];
+    }
+    return true;
+}

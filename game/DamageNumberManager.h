@@ -1,0 +1,43 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "MyCommon/MonoSingleton.h"
+
+// The board's floating numbers: what a trigger earned or lost for a coin, and the damage and healing
+// of monster triggers (with their hurt and healing bursts). Each kind is spawned from its template, a
+// floating-text object whose own text is the number's prefix.
+class DamageNumberManager : public Common::MonoSingleton<DamageNumberManager> {
+    ZORBEL_COMPONENT(DamageNumberManager)
+  public:
+    static constexpr std::string_view FullName() { return "DamageNumberManager"; }
+    // Where the four templates are described below the content folder.
+    static constexpr const char* contentKey = "catalogue/DamageNumbers.json";
+
+    DamageNumberManager() = default;
+    DamageNumberManager(const DamageNumberManager& o);
+    void OnCloned(const engine::CloneMap& map) override;
+
+    engine::Ref<engine::GameObject> earn_DamageNumber;
+    engine::Ref<engine::GameObject> loss_DamageNumber;
+    engine::Ref<engine::GameObject> atk_DamageNumber;
+    engine::Ref<engine::GameObject> healing_DamageNumber;
+
+    // A gain for a positive earn, its size on the loss template for a negative one, nothing for 0;
+    // larger sums float larger.
+    void ShowEarnNumber(const engine::Vector3& pos, std::int32_t earn);
+    // Damage for a positive atk, healing of its size for a negative one, each with its burst; 0 nothing.
+    void ShowHPNumber(const engine::Vector3& pos, std::int32_t atk);
+    // The scale of an earning's number by the size of the sum.
+    static float EarnScale(std::int32_t earn);
+
+    // Builds the four templates from a content file; false, with every problem logged by file and
+    // field, when it cannot be used (the templates are then left as they were).
+    bool LoadTemplates(const std::string& path);
+
+  private:
+    engine::GameObject* Spawn(const engine::Ref<engine::GameObject>& number, const char* field,
+                              const engine::Vector3& pos, std::int64_t value);
+    bool warnedMissing_ = false;
+};

@@ -1,0 +1,29 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/Engine.h"
+
+namespace engine {
+class FloatingText;
+}
+class EffectTrigger;
+
+// The hit points a monster trigger has left, written under it ("HP 20"); greyed once the monster died.
+// A trigger with several monsters shows their sum.
+class MonsterHPShow : public engine::Behaviour {
+    ZORBEL_COMPONENT(MonsterHPShow)
+  public:
+    MonsterHPShow() = default;
+    MonsterHPShow(const MonsterHPShow& o) : engine::Behaviour(o), label(o.label) {}
+    void OnCloned(const engine::CloneMap& map) override;
+
+    engine::Ref<engine::FloatingText> label;
+
+    // Gives a trigger template its label.
+    static void AddTo(EffectTrigger& trigger);
+    // The sum of the hit points left to the trigger's monsters.
+    static std::int32_t HPLeft(const EffectTrigger& trigger);
+
+  protected:
+    void LateUpdate() override;
+};
