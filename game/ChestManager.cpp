@@ -42,5 +42,7 @@ EffectTrigger* ChestManager::OpenChest() {
 
 void ChestManager::RefreshChestUIShow() {
     if (engine::Button* button = chest_Button.get()) button->gameObject()->SetActive(_currentChestNumber > 0);
-    if (engine::Text* label = chestNumber_Text.get()) label->text = "x" + std::to_string(_currentChestNumber);
+    // Appended: GCC 12 falsely warns (-Wrestrict) on "literal" + string.
+    if (engine::Text* label = chestNumber_Text.get())
+        label->text = std::string("x").append(std::to_string(_currentChestNumber));
 }

@@ -63,6 +63,7 @@ bool ETManualManager::IsKnownId(std::int64_t id) const { return id >= 0 && id < 
 
 void ETManualManager::InitUnlock_IDs() {
     _unlock_IDs.clear();
+    _unknownSavedIDs.clear();
     std::string text = PlayerPrefsExtend::GetString(Save_UnlockIDs, InitUnlockIDs);
     std::size_t from = 0;
     while (true) {
@@ -71,11 +72,13 @@ void ETManualManager::InitUnlock_IDs() {
         std::int64_t id = 0;
         if (ParseId(part, id)) {
             // The save is outside input: an id the catalogue does not hold would index past it.
-            if (IsKnownId(id))
+            if (IsKnownId(id)) {
                 _unlock_IDs.push_back(static_cast<int>(id));
-            else
+            } else {
+                _unknownSavedIDs.push_back(id);
                 engine::Debug::LogError("ETManualManager: refused saved trigger id " + std::to_string(id) +
                                         " (the catalogue holds " + std::to_string(catalogueSize) + ")");
+            }
         }
         if (comma == std::string::npos) break;
         from = comma + 1;
@@ -85,10 +88,13 @@ void ETManualManager::InitUnlock_IDs() {
 
 void ETManualManager::SaveUnlockIDs() {
     std::sort(_unlock_IDs.begin(), _unlock_IDs.end());
+    std::vector<std::int64_t> all(_unlock_IDs.begin(), _unlock_IDs.end());
+    all.insert(all.end(), _unknownSavedIDs.begin(), _unknownSavedIDs.end());
+    std::sort(all.begin(), all.end());
     std::string text;
-    for (std::size_t i = 0; i < _unlock_IDs.size(); ++i) {
+    for (std::size_t i = 0; i < all.size(); ++i) {
         if (i) text += ',';
-        text += std::to_string(_unlock_IDs[i]);
+        text += std::to_string(all[i]);
     }
     PlayerPrefsExtend::SaveString(Save_UnlockIDs, text);
 }

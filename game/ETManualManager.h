@@ -56,4 +56,6 @@ class ETManualManager : public Common::MonoSingleton<ETManualManager> {
     void SaveUnlockIDs();
 
     std::vector<int> _unlock_IDs;
+    // Saved ids the catalogue does not hold (a newer version's triggers): unused, but saved again.
+    std::vector<std::int64_t> _unknownSavedIDs;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "AwardTrigger/AwardTrigger.h"
+#include "AwardTrigger/AwardZoneLook.h"
 #include "DropCoin/DropCoinManager.h"
 #include "MyCommon/Helper/SaturatingMath.h"
 #include "PlayerDataManager.h"
@@ -64,6 +65,15 @@ void AwardTriggerManager::SetAwardTrigger() {
 void AwardTriggerManager::SetAwardTriggerShow(bool isShow) {
     if (engine::CanvasGroup* group = canvasGroup.get()) group->alpha = isShow ? 1.0f : 0.0f;
     for (std::size_t i = 0; i < awards.size(); ++i) RefreshText(i);
+    _showing = isShow;
+    PaintZones();
+}
+
+void AwardTriggerManager::PaintZones() {
+    const std::int32_t normal = GetMultiple();
+    for (const auto& ref : awards)
+        if (AwardTrigger* zone = ref.get())
+            if (auto* look = zone->GetComponent<AwardZoneLook>()) look->Show(_showing && zone->multiple > normal);
 }
 
 void AwardTriggerManager::AddAwardTrigger_Random(std::int32_t multiple) {
@@ -72,6 +82,7 @@ void AwardTriggerManager::AddAwardTrigger_Random(std::int32_t multiple) {
     if (AwardTrigger* zone = awards[i].get())
         zone->multiple = Common::SaturatingMath::Add(zone->multiple, multiple);
     RefreshText(i);
+    PaintZones();
 }
 
 void AwardTriggerManager::RefreshText(std::size_t index) {
@@ -79,5 +90,7 @@ void AwardTriggerManager::RefreshText(std::size_t index) {
     if (index >= awardTexts.size() || index >= awards.size()) return;
     engine::Text* label = awardTexts[index].get();
     AwardTrigger* zone = awards[index].get();
-    if (label && zone) label->text = "x" + std::to_string(zone->multiple);
+    if (label && zone)
+        label->text = std::string("x").append(std::to_string(
+            zone->multiple));  // appended: GCC 12 falsely warns (-Wrestrict) on "literal" + string
 }

@@ -48,9 +48,12 @@ class AwardTriggerManager : public Common::MonoSingleton<AwardTriggerManager> {
     void SetAwardTrigger();
     void SetAwardTriggerShow(bool isShow);
     void RefreshText(std::size_t index);
+    // Zones paying above the normal multiple turn gold while their labels show.
+    void PaintZones();
     static std::int32_t AwardLevel();
 
     engine::Ref<engine::CanvasGroup> canvasGroup;
+    bool _showing = false;
     engine::Ref<DropCoinManager> playLoop_;
     std::uint64_t startListener_ = 0;
     std::uint64_t endListener_ = 0;

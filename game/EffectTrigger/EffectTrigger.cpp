@@ -5,6 +5,7 @@
 #include "DamageNumberManager.h"
 #include "DropCoin/DropCoin.h"
 #include "EffectTrigger/EffectTriggerManager.h"
+#include "MyCommon/Audio/AudioManager.h"
 #include "MyCommon/Helper/SaturatingMath.h"
 #include "UI/EffectTriggerInfo_UIWindow.h"
 #include "engine/ui/Image.h"
@@ -109,6 +110,8 @@ std::vector<EffectTrigger*> EffectTrigger::GetEffectRangeET() const {
         engine::Debug::LogWarning("EffectTrigger.GetEffectRangeET: no board; no trigger in range");
         return out;
     }
+    // A negative radius reaches nothing (squared, it would reach as far as its size).
+    if (effectRadius < 0) return out;
     engine::Vector3 here = transform()->position();
     for (const auto& ref : board->effectTriggers) {
         EffectTrigger* t = ref.get();
@@ -127,11 +130,8 @@ void EffectTrigger::AddTempIgnore(DropCoin* coin) {
 }
 
 void EffectTrigger::PlaySFX() {
-    // The sound-volume service plays it at the saved volume once it stands; until then the source's own.
-    engine::AudioSource* source = audioSource.get();
-    if (!source || !audioClip) return;
-    source->SetClip(audioClip);
-    source->Play();
+    // Through the sound service, so the saved effect volume holds for triggers as for award zones.
+    if (Common::AudioManager* audio = Common::AudioManager::Instance()) audio->PlaySFX(audioSource.get(), audioClip);
 }
 
 void EffectTrigger::EarnEffect(DropCoin& coin) {

@@ -37,7 +37,8 @@ std::string EffectTriggerRarityExtend::GetString(EffectTriggerRarity _Rarity) {
 }
 
 engine::Color EffectTriggerRarityExtend::GetColor(EffectTriggerRarity _Rarity) {
-    auto c = engine::ParseHexColor("#" + GetColorRGB(_Rarity));
+    // Appended: GCC 12 falsely warns (-Wrestrict) on "literal" + string.
+    auto c = engine::ParseHexColor(std::string("#").append(GetColorRGB(_Rarity)));
     return c ? *c : engine::Color::white();
 }
 

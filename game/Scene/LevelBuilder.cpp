@@ -6,6 +6,7 @@
 #include "AwardTrigger/AwardTrigger.h"
 #include "AwardTrigger/AwardTriggerManager.h"
 #include "EffectTrigger/EffectTriggerDustbin.h"
+#include "AwardTrigger/AwardZoneLook.h"
 #include "EffectTrigger/EffectTriggerSlot.h"
 #include "EffectTrigger/GravityAbs.h"
 #include "LevelParts.h"
@@ -46,7 +47,9 @@ const std::shared_ptr<engine::Sprite>& ExtraWallSprite() {
     return s;
 }
 const std::shared_ptr<engine::Sprite>& SlotSprite() {
-    static auto s = Shape(R"({"shape": "ring", "size": 64, "thickness": 5, "fill": "#2B3A5C"})", "Slot");
+    // An empty socket must read as a place for a rune: a light rim around a darker hollow.
+    static auto s = Shape(
+        R"({"shape": "circle", "size": 64, "fill": "#2B3A5C", "outline": "#8391AE", "outlineWidth": 5})", "Slot");
     return s;
 }
 const std::shared_ptr<engine::Sprite>& ZoneSprite() {
@@ -141,7 +144,7 @@ LevelParts* LevelBuilder::BuildLevelParts(const LevelLayout& layout, engine::Gam
 void LevelBuilder::BuildZones(const LevelLayout& layout, AwardTriggerManager& manager, engine::Canvas& labels,
                               std::vector<engine::Ref<AwardTrigger>>& zones,
                               std::vector<engine::Ref<engine::Text>>& texts) {
-    // Zones alternate two greens; the high zone is told by its label.
+    // Zones alternate two greens; during a play the high zone turns gold and every label shows.
     const engine::Color greens[] = {{0x2F / 255.0f, 0x6F / 255.0f, 0x4F / 255.0f, 1},
                                     {0x3C / 255.0f, 0x8A / 255.0f, 0x62 / 255.0f, 1}};
     for (std::size_t i = 0; i < layout.awardZones.size(); ++i) {
@@ -149,6 +152,7 @@ void LevelBuilder::BuildZones(const LevelLayout& layout, AwardTriggerManager& ma
         auto* go = Piece("Award" + std::to_string(layout.level) + "_" + std::to_string(i), manager.transform(), z.position);
         go->transform()->SetPosition(engine::Vector3{z.position.x, z.position.y, 0});
         Draw(go, ZoneSprite(), z.size, greens[i % 2], -2);
+        go->AddComponent<AwardZoneLook>()->baseColor = greens[i % 2];
         auto* box = go->AddComponent<engine::BoxCollider2D>();
         box->SetSize(z.size);
         box->SetIsTrigger(true);

@@ -33,7 +33,10 @@ void ReadList(const nlohmann::json& obj, const char* field, std::vector<T>& out,
     auto scope = errors.Enter(field);
     out.clear();
     for (std::size_t i = 0; i < list->size(); ++i) {
-        auto item = errors.Enter("[" + std::to_string(i) + "]");
+        auto item = errors.Enter(
+            std::string("[")
+                .append(std::to_string(i))
+                .append("]"));  // appended: GCC 12 falsely warns (-Wrestrict) on "literal" + string
         const nlohmann::json& j = (*list)[i];
         if (!j.is_object()) {
             errors.Add("", "expected an object");

@@ -349,8 +349,8 @@ void MainScene::Build() {
     auto* windows = GameObject::Create("WindowCanvas");
     windows->ReplaceTransform<RectTransform>();
     windows->AddComponent<Canvas>()->sortingOrder = 10;
-    // The windows share one parent, so a window that opens moves over the other windows only and the
-    // tips, built after it, stay above them all.
+    // The windows share one parent, so a window that opens moves over the other windows only; the tips
+    // have their own canvas above this one.
     auto* windowRoot = UIWindowBuilder::Stretch("Windows", windows->transform());
     PlayResult_UIWindow* result = UIWindowBuilder::BuildPlayResultWindow(windowRoot);
     Ref<PlayResult_UIWindow> resultRef = result;
@@ -364,8 +364,12 @@ void MainScene::Build() {
     targets.bottomBar = ui.bottomBar;
     tutorial->Guide_1 = GuideUIBuilder::BuildGuideUI_1(windowRoot, targets);
     tutorial->Guide_1->transform()->SetAsFirstSibling();
-    // Tips last under the canvas: they draw over every window. The tip service wakes after its dialogs.
-    UIWindowBuilder::BuildTipsManager(windows->transform(), 3);
+    // Tips on a canvas of their own above the windows': an opened window moves last among its
+    // siblings, and must never come over a tip. The tip service wakes after its dialogs.
+    auto* tipCanvas = GameObject::Create("TipCanvas");
+    tipCanvas->ReplaceTransform<RectTransform>();
+    tipCanvas->AddComponent<Canvas>()->sortingOrder = 20;
+    UIWindowBuilder::BuildTipsManager(tipCanvas->transform(), 3);
     auto showTip = [](const std::string& message, std::function<void(bool)> answer, bool isAD) {
         if (TipsManager* tips = TipsManager::Instance.get()) tips->ShowTip(message, std::move(answer), isAD);
         else Debug::LogError("main scene: no tip service for \"" + message + "\"");

@@ -51,7 +51,7 @@ void TaptapAD::InitTaptapAD() {
     config.mediaId = mediaId();
     config.mediaName = mediaName;
     config.mediaKey = mediaKey();
-    config.mediaVersion = "1";
+    config.mediaVersion = std::string("1");  // moved in: GCC 12 falsely warns (-Wrestrict) on assigning a literal
     config.channel = "taptap2";
     config.clientId = clientName();
     config.debugLog = true;

@@ -22,8 +22,8 @@ protected:
 TEST_F(Events, ListenersRunInSubscriptionOrderWithTheArguments) {
     Event<int, const std::string&> ev;
     std::vector<std::string> seen;
-    ev += [&](int n, const std::string& s) { seen.push_back("a" + std::to_string(n) + s); };
-    ev.Subscribe([&](int n, const std::string& s) { seen.push_back("b" + std::to_string(n) + s); });
+    ev += [&](int n, const std::string& s) { seen.push_back(std::string("a").append(std::to_string(n)).append(s)); };
+    ev.Subscribe([&](int n, const std::string& s) { seen.push_back(std::string("b").append(std::to_string(n)).append(s)); });
     ev(7, "x");
     EXPECT_EQ(seen, (std::vector<std::string>{"a7x", "b7x"}));
 }

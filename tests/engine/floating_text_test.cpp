@@ -58,7 +58,7 @@ TEST_F(FloatingTexts, DrawersSeeActiveTextsInHierarchyOrder) {
 TEST_F(FloatingTexts, ACopyOfATemplateStartsItsOwnRise) {
     auto* prefab = GameObject::CreatePrefab("number");
     auto* tpl = prefab->AddComponent<FloatingText>();
-    tpl->text = "7";
+    tpl->text = std::string("7");  // moved in: GCC 12 falsely warns (-Wrestrict) on assigning a literal here
     tpl->fadeTime = 0.5f;
     rt.AdvanceSeconds(1.0);
     FloatingText* copy = Instantiate(*tpl);

@@ -331,16 +331,18 @@ TEST_F(PrefsStoreTest, AForeignDatabaseIsMovedAsideUnchanged) {
 
 TEST_F(PrefsStoreTest, WritesFromSeveralThreadsAllLand) {
     PrefsStore s(dbPath(), kKey);
+    // Appended: GCC 12 falsely warns (-Wrestrict) on "literal" + string.
+    auto key = [](int t, int i) {
+        return std::string("t").append(std::to_string(t)).append("-").append(std::to_string(i));
+    };
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&s, t] {
-            for (int i = 0; i < 20; ++i)
-                s.SetInt("t" + std::to_string(t) + "-" + std::to_string(i), t * 100 + i);
+        threads.emplace_back([&s, &key, t] {
+            for (int i = 0; i < 20; ++i) s.SetInt(key(t, i), t * 100 + i);
         });
     for (auto& th : threads) th.join();
     for (int t = 0; t < 4; ++t)
-        for (int i = 0; i < 20; ++i)
-            EXPECT_EQ(s.GetInt("t" + std::to_string(t) + "-" + std::to_string(i), -1), t * 100 + i);
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(s.GetInt(key(t, i), -1), t * 100 + i);
 }
 
 class PrefsFacade : public PrefsStoreTest {

@@ -45,6 +45,22 @@ class CLoggerTest : public ::testing::Test {
     test::LogCapture console;
 };
 
+TEST_F(CLoggerTest, ANullCStringIsWrittenAsNull) {
+    FixClock();
+    const char* none = nullptr;
+    CLogger::Log(none);
+    CLogger::ForceLog(none, none);
+    CLogger::LogWarn(none);
+    CLogger::LogError(none);
+    EXPECT_EQ(General(),
+              "[INFO：2024-3-5 9:7:2]null\r\n"
+              "[INFO：2024-3-5 9:7:2]null\r\n"
+              "[WARN：2024-3-5 9:7:2]null\r\n"
+              "[ERROR：2024-3-5 9:7:2]null\r\n");
+    EXPECT_TRUE(console.Contains(LogType::Log, "null"));
+    EXPECT_TRUE(console.Contains(LogType::Error, "null"));
+}
+
 TEST_F(CLoggerTest, ReportsReachConsoleAndGeneralFile) {
     FixClock();
     CLogger::Log("x");

@@ -8,6 +8,9 @@
 #include "EffectTrigger/EffectTriggerSO/AddMoney/AddMoney_Growth.h"
 #include "EffectTrigger/EffectTriggerSO/AddMoney/MultipleMoney_ETSO.h"
 #include "support/BoardFixture.h"
+#include "MyCommon/Audio/AudioManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -39,6 +42,20 @@ TEST_F(EffectTriggerTest, ThreeUsesCountTheFirstThreeEntriesAndGreyOutUntilTheRe
     EXPECT_EQ(t->spriteRenderer->color.a, 1.0f);
     Enter(t, b);
     EXPECT_EQ(b->TotalIncome(), 10);
+}
+
+TEST_F(EffectTriggerTest, ItsSoundPlaysAtTheSavedEffectVolume) {
+    Common::AudioManager::Instance()->SetSFXVolume(0.2f);
+    EffectTrigger* t = AddTrigger({}, 1);
+    auto* source = t->gameObject()->AddComponent<engine::AudioSource>();
+    source->playOnAwake = false;
+    t->audioSource = source;
+    t->audioClip = engine::AudioClip::Create("chime", std::vector<float>(800, 0.1f), 1, 8000);
+    rt.RunFrames(1);
+    Enter(t, AddCoin());
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(source->clip(), t->audioClip);
+    EXPECT_FLOAT_EQ(source->volume(), 0.2f);
 }
 
 TEST_F(EffectTriggerTest, NoUsesMeansGreyFromTheStartAndNeverCounting) {
@@ -182,6 +199,8 @@ TEST_F(EffectTriggerTest, TriggersInRangeAreTheOthersWithinTheRadiusOnXAndY) {
     EXPECT_EQ(centre->GetEffectRangeET(), (std::vector<EffectTrigger*>{same}));
     centre->effectRadius = 1;
     EXPECT_EQ(centre->GetEffectRangeET(), (std::vector<EffectTrigger*>{same, near}));
+    centre->effectRadius = -1;  // squared it would reach as far as 1
+    EXPECT_TRUE(centre->GetEffectRangeET().empty());
 }
 
 TEST_F(EffectTriggerTest, ContainedEffectsAreFoundByKindInListOrder) {

@@ -66,6 +66,15 @@ TEST_F(ETManualTest, SavedIdsOutsideTheCatalogueAreRefusedWithAnError) {
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "refused saved trigger id " + past));
 }
 
+TEST_F(ETManualTest, SavedIdsOutsideTheCatalogueStayInTheSaveUnused) {
+    // Written by a version with a larger catalogue: its ids come back if that version runs again.
+    PlayerPrefsExtend::SaveString(ETManualManager::Save_UnlockIDs, "1,998,-3,22,999999");
+    auto* m = Make();
+    m->UnlockIDs({21});
+    EXPECT_EQ(m->unlock_IDs(), (std::vector<int>{1, 21, 22}));
+    EXPECT_EQ(PlayerPrefsExtend::GetString(ETManualManager::Save_UnlockIDs), "-3,1,21,22,998,999999");
+}
+
 TEST_F(ETManualTest, UnlockAddsNewIdsOnceAndSavesAscending) {
     auto* m = Make();
     m->UnlockIDs({21, 3, 21});

@@ -245,6 +245,9 @@ TEST_F(MoneyEffects, IntroductionsFillTheirTextsWithEditorValues) {
          "Earns one of 0,2,5 more at random"},
         {{{"type", "MultipleMoney_ETSO"}, {"Value", 1.0 / 3.0}}, "Multiplies the coin's money by 0.3333333"},
         {{{"type", "MultipleMoney_ETSO"}, {"Value", 2}}, "Multiplies the coin's money by 2"},
+        {{{"type", "MultipleMoney_ETSO"}, {"Value", 1e7}}, "Multiplies the coin's money by 1E+07"},
+        {{{"type", "MultipleMoney_Random"}, {"multiples", {0.5, 2.5e-5}}, {"probabilitys", {1, 1}}},
+         "Multiplies the coin's money by one of 0.5x, 2.5E-05x at random"},
         {{{"type", "MultipleMoney_Random"}, {"multiples", {1.5, 2, 3}}, {"probabilitys", {1, 1, 1}}},
          "Multiplies the coin's money by one of 1.5x, 2x, 3x at random"},
     };

@@ -115,6 +115,9 @@ TEST_F(SceneEndToEnd, BetweenPlaysTheInterfaceShowsMoneyTargetAndTheDropButton) 
     EXPECT_GT(CountNear(*shot, {0x3F, 0x6F, 0xD8, 255}, 140, 840, 400, 940, 10), 15000);
     EXPECT_GT(CountNear(*shot, {0xFF, 0xC8, 0x3D, 255}, 15, 10, 65, 55, 12), 500);
     EXPECT_GT(CountNear(*shot, {0xFF, 0xC8, 0x3D, 255}, 440, 10, 530, 55, 12), 40);
+    // Between plays no zone is gold; the empty slots show their light rims on the board.
+    EXPECT_EQ(CountNear(*shot, {0xE0, 0xA5, 0x26, 255}, 20, 772, 520, 812, 10), 0);
+    EXPECT_GT(CountNear(*shot, {0x83, 0x91, 0xAE, 255}, 20, 240, 520, 300, 10), 400);
     // The top bar's panel colour over its whole width.
     EXPECT_EQ(At(*shot, 270, 60), (engine::Color32{0x22, 0x30, 0x4F, 255}));
 }

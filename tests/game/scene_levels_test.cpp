@@ -103,7 +103,7 @@ TEST_P(SceneLevels, APlayUsesTheShownLevelsZonesAndWalls) {
         std::int32_t m = awards->awards[i]->multiple;
         EXPECT_TRUE(m == 1 || m == 2) << "zone " << i << " has " << m;
         high += m == 2;
-        EXPECT_EQ(awards->awardTexts[i]->text, "x" + std::to_string(m)) << "label " << i;
+        EXPECT_EQ(awards->awardTexts[i]->text, std::string("x").append(std::to_string(m))) << "label " << i;
     }
     EXPECT_EQ(high, 1);
 

@@ -1,6 +1,7 @@
 // The real main scene in the middle of a play, drawn by the real software renderer and read back as a PNG.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "GameGlobalManager.h"
@@ -42,7 +43,9 @@ class ScenePlayShot : public ::testing::Test {
         engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
         rt.RunFrames(frames);
         engine::Texture t = rt.Get<engine::RenderModule>().Capture(540, 960);
-        const std::string path = dir / "play.png";
+        // ZORBEL_KEEP_SHOT=FILE keeps the frame, to look at after a change to the board's look.
+        const std::string path =
+            std::getenv("ZORBEL_KEEP_SHOT") ? std::getenv("ZORBEL_KEEP_SHOT") : dir / "play.png";
         EXPECT_TRUE(t.SavePNG(path));
         auto back = engine::Texture::LoadPNG(path);
         EXPECT_TRUE(back.has_value());
@@ -76,6 +79,10 @@ TEST_F(ScenePlayShot, ShowsBoardCoinTriggersAndLabels) {
             rune += CountNear(*shot, c, 20, band - 30, 520, band + 30, 16);
         EXPECT_GT(rune, 1500) << "band at y " << band;
     }
+    // The zone holding the high multiple is gold during the play: one zone's worth of it (96 x 48 px).
+    int highZone = CountNear(*shot, {0xE0, 0xA5, 0x26, 255}, 20, 772, 520, 812, 10);
+    EXPECT_GT(highZone, 2500);
+    EXPECT_LT(highZone, 4800);
     // The award zones' multiplier labels are up during the play: white text over the green zones.
     EXPECT_GT(CountNear(*shot, {0x2F, 0x6F, 0x4F, 255}, 20, 772, 520, 812, 10), 3000);
     EXPECT_GT(CountNear(*shot, {0xFF, 0xFF, 0xFF, 255}, 20, 778, 520, 806, 40), 150);

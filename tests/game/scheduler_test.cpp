@@ -145,4 +145,22 @@ TEST_F(SchedulerTest, StoppingATimerThatNeverRegisteredStopsNothingElse) {
     EXPECT_GE(runs, 3);
 }
 
+TEST_F(SchedulerTest, StoppingAFinishedTimerLeavesTheNewerTimerThatDrewItsId) {
+    auto* s = Common::Scheduler::Instance();
+    engine::Random::InitState(42);
+    auto finished = s->WaitTime(0.1f, [] {});
+    rt.AdvanceSeconds(0.25);
+    ASSERT_EQ(s->timeNotifier().Count(), 0u);
+    // The same draw again: the live timer is registered under the finished one's id.
+    engine::Random::InitState(42);
+    int runs = 0;
+    auto live = s->RepeatTime(0.1f, [&] { ++runs; });
+    ASSERT_EQ(live->ID, finished->ID);
+    s->StopTimer(finished);
+    rt.AdvanceSeconds(0.35);
+    EXPECT_GE(runs, 3);
+    s->StopTimer(live);
+    EXPECT_EQ(s->timeNotifier().Count(), 0u);
+}
+
 }  // namespace

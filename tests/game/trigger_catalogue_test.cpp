@@ -153,6 +153,7 @@ TEST_F(TriggerCatalogue, ContentErrorsNameTheTriggerAndField) {
         {{{"ID", 0}, {"Name", "A"}, {"onlyCallType", json::array({"Gem"})}}, "effects[0].onlyCallType[0]"},
         {{{"ID", 0}, {"Name", "A"}, {"effects", json::array({{{"type", "NoSuchEffect"}}})}}, "effects[0].effects[0]"},
         {{{"ID", 0}, {"Name", "A"}, {"sprite", {{"shape", "blob"}}}}, "effects[0].sprite"},
+        {{{"ID", 0}, {"Name", "A"}, {"effectRadius", -1}}, "effects[0].effectRadius"},
     };
     for (const auto& c : cases) {
         json entry = {{"sprite", {{"shape", "circle"}, {"size", 8}}}, {"sound", "none"}};

@@ -22,6 +22,7 @@ void EffectTriggerSO::AddEarn(DropCoin& coin, std::int32_t x) {
 
 std::string EffectTriggerSO::FloatText(float value) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(value));
+    // The upper-case exponent of the general format: 1E+07.
+    std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(value));
     return buf;
 }

@@ -112,12 +112,12 @@ void Upload(const char* field, const std::string& content) {
 
 }  // namespace
 
-void CLogger::Log(std::string_view msg, std::string_view color) {
+void CLogger::Log(Message msg, Message color) {
     General();
     if (enableLog) ForceLog(msg, color);
 }
 
-void CLogger::ForceLog(std::string_view msg, std::string_view color) {
+void CLogger::ForceLog(Message msg, Message color) {
     auto g = General();
     std::string_view text = TextOf(msg);
     bool coloured = false;
@@ -130,23 +130,23 @@ void CLogger::ForceLog(std::string_view msg, std::string_view color) {
     if (g) g->Log(text);
 }
 
-void CLogger::LogWarn(std::string_view msg) {
+void CLogger::LogWarn(Message msg) {
     auto g = General();
     if (!enableWarnLog) return;
     Console(engine::LogType::Warning, TextOf(msg));
     if (g) g->LogWarn(TextOf(msg));
 }
 
-void CLogger::LogError(std::string_view msg) {
+void CLogger::LogError(Message msg) {
     auto g = General();
     if (!enableErrorLog) return;
     Console(engine::LogType::Error, TextOf(msg));
     if (g) g->LogError(TextOf(msg));
 }
 
-void CLogger::LogError_Debug(std::string_view msg) { LogWarn(msg); }
+void CLogger::LogError_Debug(Message msg) { LogWarn(msg); }
 
-void CLogger::Log_Debug(std::string_view, std::string_view) { General(); }
+void CLogger::Log_Debug(Message, Message) { General(); }
 
 void CLogger::LogException(const std::exception& e) {
     auto g = General();
@@ -156,7 +156,7 @@ void CLogger::LogException(const std::exception& e) {
     if (g) g->LogError(text);
 }
 
-void CLogger::LogTimeStamp(std::string_view key) {
+void CLogger::LogTimeStamp(Message key) {
     if (!enableLog) {
         General();
         return;
@@ -174,7 +174,7 @@ void CLogger::LogTimeStamp(std::string_view key) {
     timeRecorder().Log(std::string(key) + "[elapsedMs=" + std::to_string(ms) + "]");
 }
 
-void CLogger::LogResource(std::string_view msg) {
+void CLogger::LogResource(Message msg) {
     General();
     if (enableLog) resRecorder().Log(TextOf(msg));
 }

@@ -14,27 +14,36 @@ class FileLogRecorder;
 // Safe to call from any thread; the first use must come from the main thread.
 class CLogger {
   public:
+    // A message as callers hand it: a null C string is a message like any other, written "null",
+    // instead of being read through.
+    struct Message : std::string_view {
+        Message() = default;
+        Message(const char* text) : std::string_view(text ? std::string_view(text) : std::string_view()) {}
+        Message(std::string_view text) : std::string_view(text) {}
+        Message(const std::string& text) : std::string_view(text) {}
+    };
+
     // Release-build switches (Init turns the first two off outside debug builds).
     static inline std::atomic<bool> enableLog{true};
     static inline std::atomic<bool> enableWarnLog{true};
     static inline std::atomic<bool> enableErrorLog{true};
     static inline std::atomic<bool> enableDebug{true};
 
-    static void Log(std::string_view msg, std::string_view color = {});
+    static void Log(Message msg, Message color = {});
     // Like Log, whatever enableLog says. A colour that is not blank wraps the console text in
     // <color=...> tags; the file line never carries them.
-    static void ForceLog(std::string_view msg, std::string_view color = {});
-    static void LogWarn(std::string_view msg);
-    static void LogError(std::string_view msg);
+    static void ForceLog(Message msg, Message color = {});
+    static void LogWarn(Message msg);
+    static void LogError(Message msg);
     // Reports at warning level, despite its name.
-    static void LogError_Debug(std::string_view msg);
-    static void Log_Debug(std::string_view msg, std::string_view color = {});
+    static void LogError_Debug(Message msg);
+    static void Log_Debug(Message msg, Message color = {});
     // The exception's message and, on the next line, its type.
     static void LogException(const std::exception& e);
     // An INFO line "key[elapsedMs=N]" in the time file (N counts from Init; 0 before it).
-    static void LogTimeStamp(std::string_view key);
+    static void LogTimeStamp(Message key);
     // An INFO line in the resource file.
-    static void LogResource(std::string_view msg);
+    static void LogResource(Message msg);
 
     // The upload address; it starts as the setting "log.upload_url" (empty: no uploads).
     static void SetWebLogUrl(std::string url);

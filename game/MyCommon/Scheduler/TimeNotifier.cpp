@@ -30,7 +30,11 @@ std::shared_ptr<Timer> TimeNotifier::RepeatTimeUnScale(float d, int n, std::func
 }
 
 void TimeNotifier::StopTimer(const std::shared_ptr<Timer>& timer) {
-    if (timer && timer->ID != 0) DeleteTimer(timer->ID);
+    if (!timer || timer->ID == 0) return;
+    // A finished timer keeps its id, which a newer timer may since have drawn: remove only this one.
+    std::lock_guard lock(mutex_);
+    auto it = timers_.find(timer->ID);
+    if (it != timers_.end() && it->second == timer) timers_.erase(it);
 }
 
 void TimeNotifier::ReStartTimer(const std::shared_ptr<Timer>& timer) {

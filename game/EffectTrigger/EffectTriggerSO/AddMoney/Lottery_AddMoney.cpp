@@ -27,7 +27,7 @@ void Lottery_AddMoney::OnEnterTrigger(DropCoin& coin) {
 
 std::string Lottery_AddMoney::GetIntroduce() {
     std::string list;
-    for (std::size_t i = 0; i < amounts.size(); ++i) list += (i ? "," : "") + std::to_string(amounts[i]);
+    for (std::size_t i = 0; i < amounts.size(); ++i) list.append(i ? "," : "").append(std::to_string(amounts[i]));
     return LanguageManager::GetStringByKey("Lottery_AddMoney", {list});
 }
 
