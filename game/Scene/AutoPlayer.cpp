@@ -13,6 +13,7 @@
 #include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
 #include "UI/TipWindow.h"
+#include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "platform/AdvertOverlay.h"
 
@@ -38,6 +39,8 @@ TipWindow* ShownTip() {
 
 // A video gets this long (a minute of frames) to open, play and be closed.
 constexpr std::int32_t kVideoFrames = 3600;
+// Game seconds after which the stock's start-up claim has run.
+constexpr float kStartClaimSettled = 1.5f;
 
 engine::Button* CloseOf(const engine::Component* window) {
     engine::Transform* t = window->transform()->Find("Panel/TitleBar/Close_Button");
@@ -253,6 +256,9 @@ void AutoPlayer::Redeem() {
     TaptapInit* taptap = TaptapInit::Instance();
     if (!_redeemStarted) {
         if (!taptap || taptap->signInState() == TaptapInit::SignIn::SigningIn) return;
+        // The stock's start-up claim runs one game second in: wait for it, so what the lines show does not
+        // depend on how fast the machine runs frames against the server's answer.
+        if (engine::Time::time() < kStartClaimSettled) return;
         _redeemStarted = true;
         if (TaptapInit::PlayerId.empty()) {
             Step("gift code " + giftCode + ": not signed in");

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "GameGlobalManager.h"
+#include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
 #include "DropCoin/DropCoin.h"
 #include "DropCoin/DropCoinManager.h"
 #include "EffectTrigger/EffectTrigger.h"
@@ -48,6 +50,8 @@ class SceneAttackShot : public ::testing::Test {
 
 TEST_F(SceneAttackShot, AttacksShowTheirFlightsBurstsNumbersAndTheHitPointsLeft) {
     engine::Random::InitState(5);
+    // A returning player: the tutorial's overlay would cover the board.
+    Common::PlayerPrefsExtend::SaveInt(GameGlobalManager::saveKey_Guide_1, 1);
     MainScene::Build();
     rt.RunFrames(2);
     EffectTriggerManager* board = EffectTriggerManager::Instance();

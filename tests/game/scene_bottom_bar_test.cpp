@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ChestManager.h"
+#include "GameGlobalManager.h"
 #include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "Scene/MainScene.h"
@@ -43,6 +44,8 @@ class BottomBar : public ::testing::Test {
         engine::Prefs::Close();
     }
     void Build() {
+        // A returning player: the tutorial's mask would take the presses meant for the bar.
+        Common::PlayerPrefsExtend::SaveInt(GameGlobalManager::saveKey_Guide_1, 1);
         engine::UISystem::Instance().SetScreenSize({540, 960});
         MainScene::Build();
         rt.RunFrames(2);
@@ -101,7 +104,7 @@ TEST_F(BottomBar, TheChestButtonShowsTheCountOnlyWhileChestsAreOwnedAndOpensTheC
     EXPECT_EQ(chests->chestNumber_Text->text, "x0");
 }
 
-TEST_F(BottomBar, ShopAndUpgradeOpenTheirWindowsAndTheOtherButtonsNothingYet) {
+TEST_F(BottomBar, EachEntryButtonOpensItsWindowAndItsCrossClosesIt) {
     Build();
     EXPECT_EQ(Bar("Chest_Button"), nullptr) << "hidden without chests";
     auto* shop = engine::FindObjectOfType<Shop_UIWindow>();
@@ -125,6 +128,12 @@ TEST_F(BottomBar, ShopAndUpgradeOpenTheirWindowsAndTheOtherButtonsNothingYet) {
         engine::Button* b = Bar(name);
         ASSERT_NE(b, nullptr);
         Press(b);
+        ASSERT_EQ(WindowsShowing(), 1);
+        UIWindow* open = nullptr;
+        for (UIWindow* w : engine::FindObjectsOfType<UIWindow>())
+            if (w->IsRunning()) open = w;
+        ASSERT_NE(CloseOf(open), nullptr);
+        Press(CloseOf(open));
         EXPECT_EQ(WindowsShowing(), 0);
     }
 }
