@@ -18,10 +18,10 @@ class MainScene {
 
     // The coin the level layouts are drawn for.
     static constexpr float kCoinRadius = 0.25f;
-    // Box2D's swept collision stays off: on every board no coin can move in one step farther than the
-    // thinnest peg or wall it meets is deep (a test proves it from the layouts), and with many coins the
-    // sweep is most of a step's cost.
-    static constexpr bool kContinuousCollision = false;
+    // Box2D's swept collision stays on. A free fall alone never outruns the thinnest peg or wall in one
+    // step (the tunnelling test proves it from the layouts when this is off), but runes that double a
+    // coin's gravity, push it or send it back up through a door can, and a coin through a wall is lost.
+    static constexpr bool kContinuousCollision = true;
 
     // The result window's close control: the button a player presses between two plays.
     static engine::Button* ResultButton();
