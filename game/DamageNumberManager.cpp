@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "MyCommon/Logger/CLogger.h"
+#include "MyCommon/ResourceLoader/TemplateSwap.h"
 #include "VFXManager.h"
 #include "engine/assets/DataFields.h"
 #include "engine/effects/FloatingText.h"
@@ -112,15 +113,5 @@ bool DamageNumberManager::LoadTemplates(const std::string& path) {
         t->riseSpeed = text.riseSpeed;
         t->fadeTime = text.fadeTime;
     }
-    if (!errors.ok()) {
-        for (engine::GameObject* go : made)
-            if (go) engine::DestroyImmediate(go);
-        Common::CLogger::LogError(errors.Join());
-        return false;
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (engine::GameObject* old = kinds[i].into->get()) engine::DestroyImmediate(old);
-        *kinds[i].into = made[i];
-    }
-    return true;
+    return Common::SwapTemplates(kinds, made, errors);
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "MyCommon/Logger/CLogger.h"
+#include "MyCommon/ResourceLoader/TemplateSwap.h"
 #include "engine/assets/DataFields.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -239,15 +240,5 @@ bool VFXManager::LoadTemplates(const std::string& path) {
             else engine::Debug::LogWarning("VFXManager: no sound file " + file);
         }
     }
-    if (!errors.ok()) {
-        for (engine::GameObject* go : made)
-            if (go) engine::DestroyImmediate(go);
-        Common::CLogger::LogError(errors.Join());
-        return false;
-    }
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (engine::GameObject* old = kinds[i].into->get()) engine::DestroyImmediate(old);
-        *kinds[i].into = made[i];
-    }
-    return true;
+    return Common::SwapTemplates(kinds, made, errors);
 }

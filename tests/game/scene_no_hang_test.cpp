@@ -17,6 +17,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/store/Prefs.h"
 #include "engine/time/Time.h"
+#include "RandomLayout.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -39,14 +40,7 @@ class SceneNoHang : public ::testing::TestWithParam<Soak> {
         Common::CLogger::Reset();
         engine::Prefs::Close();
     }
-    // Clears the board and fills every slot with a random unlocked trigger.
-    static void NewLayout(EffectTriggerManager& board) {
-        std::vector<engine::Ref<EffectTrigger>> placed = board.effectTriggers;
-        for (auto& t : placed)
-            if (EffectTrigger* e = t.get()) board.DestroyEffectTrigger(e, true);
-        while (board.IsCanGetEffectTrigger())
-            if (!board.GetEffectTrigger_RandomUnlock()) break;
-    }
+    static void NewLayout(EffectTriggerManager& board) { test::NewRandomLayout(board); }
 
     test::ScratchFolder dir;
     engine::Runtime rt;

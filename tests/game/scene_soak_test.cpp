@@ -22,6 +22,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/store/Prefs.h"
 #include "support/LogCapture.h"
+#include "RandomLayout.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -38,13 +39,7 @@ class SceneSoak : public ::testing::TestWithParam<int> {
         Common::CLogger::Reset();
         engine::Prefs::Close();
     }
-    static void NewLayout(EffectTriggerManager& board) {
-        std::vector<engine::Ref<EffectTrigger>> placed = board.effectTriggers;
-        for (auto& t : placed)
-            if (EffectTrigger* e = t.get()) board.DestroyEffectTrigger(e, true);
-        while (board.IsCanGetEffectTrigger())
-            if (!board.GetEffectTrigger_RandomUnlock()) break;
-    }
+    static void NewLayout(EffectTriggerManager& board) { test::NewRandomLayout(board); }
     // What the log says was paid: every coin's settlement and every monster payout.
     static std::int64_t LoggedPayments(const test::LogCapture& log) {
         static const std::regex paid("^DropCoin\\.Settlement：.* 收获 (-?[0-9]+) 金币$");
