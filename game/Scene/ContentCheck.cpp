@@ -61,7 +61,7 @@ std::string CheckStringTable(const fs::path& file) {
     else if (file.filename() == "locales.json") {
         if (!json.is_array()) errors.Add("", "expected an array of locales");
         for (std::size_t i = 0; json.is_array() && i < json.size(); ++i) {
-            auto scope = errors.Enter("[" + std::to_string(i) + "]");
+            auto scope = errors.Enter(std::string("[").append(std::to_string(i)).append("]"));
             std::string value;
             if (!json[i].is_object()) {
                 errors.Add("", "expected an object");

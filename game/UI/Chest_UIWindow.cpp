@@ -38,7 +38,7 @@ void Chest_UIWindow::CloseChest_UIWindow() { SetVisible(false); }
 void Chest_UIWindow::RefreshChest() {
     ChestManager* chests = ChestManager::Instance();
     if (chestETNumber_Text)
-        chestETNumber_Text->text = "x" + std::to_string(chests ? chests->currentChestNumber() : 0);
+        chestETNumber_Text->text = std::string("x").append(std::to_string(chests ? chests->currentChestNumber() : 0));
 }
 
 void Chest_UIWindow::OpenChestET() {

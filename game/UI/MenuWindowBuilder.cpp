@@ -104,8 +104,8 @@ Ranking_UIWindow* BuildRankingWindow(Transform* parent) {
         return t;
     };
     RectTransform* header = Node("Header", panel, {0, 1}, {1, 1}, {0, -130}, {-80, 80}, {0.5f, 1});
-    column("Rank", header, 20, 120, TextAnchor::MiddleLeft, Look::kSmallSize, Look::kSecondaryText)->text =
-        "#";
+    // Appended: GCC 12 falsely warns (-Wrestrict) on assigning a short literal here.
+    column("Rank", header, 20, 120, TextAnchor::MiddleLeft, Look::kSmallSize, Look::kSecondaryText)->text.append("#");
     column("Name", header, 150, 460, TextAnchor::MiddleLeft, Look::kSmallSize, Look::kSecondaryText)->text =
         Text("UI_Rank_Player");
     column("Score", header, 620, 240, TextAnchor::MiddleRight, Look::kSmallSize, Look::kSecondaryText)->text =

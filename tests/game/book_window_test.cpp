@@ -93,7 +93,7 @@ TEST_F(BookWindowTest, ListsTheUnlockedRunesInOrderAndNoneOfTheLockedOnes) {
 
 TEST_F(BookWindowTest, TheWholeCatalogueScrollsAndAReusedCellOpensWhatItShowsNow) {
     std::string all;
-    for (int id = 0; id < 36; ++id) all += (id ? "," : "") + std::to_string(id);
+    for (int id = 0; id < 36; ++id) all.append(id ? "," : "").append(std::to_string(id));
     Build(all);
     Tap(open);
     const std::size_t unlocked = ETManualManager::Instance()->unlock_IDs().size();

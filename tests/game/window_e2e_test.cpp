@@ -117,7 +117,7 @@ class WindowEndToEnd : public ::testing::Test {
     // Starts the virtual X server and waits (on the wall clock) for its socket.
     bool StartX() {
         for (int n = 90 + getpid() % 100; n < 300; n += 37) {
-            display = ":" + std::to_string(n);
+            display = std::string(":").append(std::to_string(n));
             const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
             if (std::filesystem::exists(socket)) continue;
             xserver = Spawn({"Xvfb", display, "-screen", "0", "720x1100x24", "-nolisten", "tcp"}, {},

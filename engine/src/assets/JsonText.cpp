@@ -39,7 +39,7 @@ bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& erro
     out = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (out.is_discarded()) {
         try {
-            (void)nlohmann::json::parse(text.begin(), text.end());
+            [[maybe_unused]] nlohmann::json again = nlohmann::json::parse(text.begin(), text.end());
         } catch (const nlohmann::json::exception& e) {
             error = std::string("not valid JSON: ") + e.what();
             return false;

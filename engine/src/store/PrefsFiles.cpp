@@ -23,7 +23,7 @@ fs::path AsideName(const fs::path& file, const std::string& why) {
     std::error_code ec;
     for (int n = 2; fs::exists(candidate, ec) || fs::exists(fs::path(candidate).concat("-wal"), ec); ++n) {
         candidate = base;
-        candidate += "-" + std::to_string(n);
+        candidate += std::string("-").append(std::to_string(n));
     }
     return candidate;
 }

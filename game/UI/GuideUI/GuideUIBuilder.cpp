@@ -62,7 +62,7 @@ GuideUI_1* BuildGuideUI_1(engine::Transform* parent, const GuideTargets& targets
     // The text comes first under the panel: the overlay takes the first label it finds as its text.
     RectTransform* tips = Node("Tips", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, kTipsY}, {940, 300});
     RoundedFill(tips, Look::kPanel);
-    engine::Text* text = Label(Node("Tips_Text", tips, {0, 0}, {1, 1}, {0, 50}, {-80, -120}), "",
+    Label(Node("Tips_Text", tips, {0, 0}, {1, 1}, {0, 50}, {-80, -120}), "",
                                Look::kBodySize, Look::kText, engine::TextAnchor::MiddleCenter);
     engine::Button* next = MakeButton("Next_Button", tips, {0, -90}, {300, 100},
                                       Common::LanguageManager::GetStringByKey("UI_GuideNext"));
