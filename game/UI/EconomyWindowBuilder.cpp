@@ -28,8 +28,6 @@ namespace {
 constexpr Color kSoldOut = Color::FromHex(0x55607A);
 constexpr Color kRow = Color::FromHex(0x2A3A5E);
 
-std::string Text(const char* key) { return Common::LanguageManager::GetStringByKey(key); }
-
 std::shared_ptr<engine::Sprite> ShapeSprite(engine::ShapeKind kind, Color fill, Color outline,
                                             const char* name, int sides = 6) {
     engine::ShapeDesc d;

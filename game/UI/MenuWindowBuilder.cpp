@@ -29,8 +29,6 @@ namespace {
 constexpr Color kWell = Color::FromHex(0x141B2D);
 constexpr Color kTrack = Color::FromHex(0x55607A);
 
-std::string Text(const char* key) { return Common::LanguageManager::GetStringByKey(key); }
-
 // A vertical recycling list filling `area`: a clipped view, its content and the cell template
 // (authored inside the content, as the list expects), `perLine` cells a line.
 Common::LoopScrollView* ScrollList(RectTransform* area, RectTransform*& cell, Vector2 cellSize, int perLine,

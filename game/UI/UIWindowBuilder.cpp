@@ -33,9 +33,9 @@ std::shared_ptr<engine::Sprite> RoundedSprite() {
     return engine::MakeShapeSprite(d, "UIRoundedPanel");
 }
 
-std::string Text(const char* key) { return Common::LanguageManager::GetStringByKey(key); }
-
 }  // namespace
+
+std::string Text(const char* key) { return Common::LanguageManager::GetStringByKey(key); }
 std::shared_ptr<engine::Sprite> PlaySprite() {
     engine::ShapeDesc d;
     d.kind = engine::ShapeKind::Polygon;

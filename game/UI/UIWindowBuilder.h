@@ -34,6 +34,9 @@ constexpr int kBodySize = 40;
 constexpr int kSmallSize = 30;
 }  // namespace Look
 
+// The string table's text of `key`.
+std::string Text(const char* key);
+
 // A rectangle under `parent`, with its anchors, anchored position, size and pivot.
 engine::RectTransform* Node(const std::string& name, engine::Transform* parent, engine::Vector2 anchorMin,
                             engine::Vector2 anchorMax, engine::Vector2 pos, engine::Vector2 size,
