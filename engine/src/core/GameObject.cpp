@@ -36,6 +36,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(c));
     detail::HierarchyChanged();
     world_->OnAttached(raw);
@@ -63,6 +64,8 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     transform_ = t.get();
     t->awoken_ = old->awoken_;
     t->running_ = old->running_;
+    for (auto& c : components_) c->transform_ = t.get();
+    t->transform_ = t.get();
     // The children now sit in a different kind of transform (a rectangle they may be laid out in).
     t->InvalidateWorld();
     components_[0] = std::move(t);

@@ -27,8 +27,6 @@ Transform::Transform(const Transform& o)
       localScale_(o.localScale_),
       worldVersion_(++worldVersions) {}
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 void Transform::Touch() {
     ++poseVersion_;
     InvalidateWorld();

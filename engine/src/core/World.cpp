@@ -32,6 +32,7 @@ GameObject* World::CreateObject(std::string name, bool prefab) {
     owned_.emplace(raw, std::move(go));
     auto t = std::make_unique<Transform>();
     t->gameObject_ = raw;
+    t->transform_ = t.get();
     raw->transform_ = t.get();
     raw->components_.push_back(std::move(t));
     if (!prefab) AddRoot(raw->transform_);
@@ -360,6 +361,7 @@ GameObject* World::CloneTree(const GameObject& src, CloneMap& map, std::vector<C
         if (c.get() == src.transform_) go->transform_ = static_cast<Transform*>(copy.get());
         go->components_.push_back(std::move(copy));
     }
+    for (auto& c : go->components_) c->transform_ = go->transform_;
     for (Transform* k : src.transform_->children_) {
         GameObject* child = CloneTree(*k->gameObject(), map, made);
         child->transform_->parent_ = go->transform_;

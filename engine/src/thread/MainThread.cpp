@@ -24,6 +24,11 @@ bool MainThread::IsMainThread() { return std::this_thread::get_id() == mainId.lo
 void MainThread::BindToCurrentThread() { mainId = std::this_thread::get_id(); }
 
 void MainThread::Drain() {
+    {
+        // Most frames nothing was posted: no batch to make (an empty deque still allocates).
+        std::lock_guard lock(queueMutex);
+        if (queue.empty()) return;
+    }
     std::deque<std::function<void()>> batch;
     {
         std::lock_guard lock(queueMutex);

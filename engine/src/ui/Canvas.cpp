@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UISystem.h"
+#include "core/HierarchyEpoch.h"
 
 namespace engine {
 
@@ -38,9 +39,18 @@ float Canvas::ScaleFor(Vector2 screen) {
     return std::min(screen.x / kReferenceResolution.x, screen.y / kReferenceResolution.y);
 }
 
+Canvas::Fit Canvas::FitNow(Vector2 screen) const {
+    const RectTransform* rt = rectTransform();
+    return {screen, rt, rt ? rt->worldVersion() : 0, detail::lookEpoch, detail::hierarchyEpoch, renderMode};
+}
+
 void Canvas::FitScreen(Vector2 screen) {
+    // The UI module fits every canvas every frame: most frames nothing changed since the last fit.
+    if (fitted_.rect && fitted_ == FitNow(screen)) return;
+    fitted_ = {};
     if (renderMode != RenderMode::ScreenSpaceOverlay || !isRootCanvas()) {
         scaleFactor_ = 1;
+        fitted_ = FitNow(screen);
         return;
     }
     RectTransform* rt = rectTransform();
@@ -54,6 +64,7 @@ void Canvas::FitScreen(Vector2 screen) {
     if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
     Vector3 centre{screen.x * 0.5f, screen.y * 0.5f, 0};
     if (rt->position() != centre) rt->SetPosition(centre);
+    fitted_ = FitNow(screen);
 }
 
 void Canvas::EngineActivate(bool running) {

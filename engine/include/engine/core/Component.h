@@ -95,7 +95,7 @@ public:
     ~Component() override = default;
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
 
     template <class T>
     T* GetComponent() const;
@@ -136,6 +136,8 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
+    // Its object's transform, kept here so per-frame walks over components need not visit the object.
+    Transform* transform_ = nullptr;
     bool awoken_ = false;
     bool running_ = false;
     bool destroyed_ = false;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
@@ -44,7 +46,18 @@ protected:
     void EngineDestroy() override;
 
 private:
+    // What the last fit saw: the window, the rectangle's world version, the mode, and the epochs that
+    // move when a canvas above may have come or gone. While they hold, the fit would change nothing.
+    struct Fit {
+        Vector2 screen;
+        const RectTransform* rect = nullptr;
+        std::uint64_t rectVersion = 0, looks = 0, hierarchy = 0;
+        RenderMode mode = RenderMode::ScreenSpaceOverlay;
+        bool operator==(const Fit&) const = default;
+    };
+    Fit FitNow(Vector2 screen) const;
     float scaleFactor_ = 1;
+    Fit fitted_;
 };
 
 }  // namespace engine
