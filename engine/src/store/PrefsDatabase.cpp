@@ -353,8 +353,8 @@ PrefsDatabase::Result PrefsDatabase::Put(std::string_view key, const Value& valu
         why = "cannot encrypt the value of " + std::string(key);
         return Result::Failed;
     }
+    // Every parameter is bound anew below.
     sqlite3_reset(put_);
-    sqlite3_clear_bindings(put_);
     BindBlob(put_, 1, hb);
     sqlite3_bind_int(put_, 2, static_cast<int>(value.type));
     BindBlob(put_, 3, sealed->nonce);
