@@ -85,6 +85,11 @@ struct PrefsStore::Impl {
 
     // Commits the pending changes in order; stops at the first that cannot commit.
     bool FlushLocked() {
+        // Asked once a frame; with nothing waiting there is nothing kept for reads either.
+        if (pending.empty()) {
+            Healthy();
+            return true;
+        }
         while (!pending.empty()) {
             if (!Commit(pending.front())) return false;
             pending.pop_front();
