@@ -1,5 +1,4 @@
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "app/SdlLibraries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,39 +20,40 @@ constexpr int kInitialMixChannels = 16;
 class MixerAudioBackend final : public AudioBackend {
 public:
     bool Open(const std::string& driver, std::string& error) {
+        if (!LoadMix(&error)) return false;
         // The hint only steers this initialisation; whatever was set before is put back.
-        const char* old = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+        const char* old = Sdl().GetHint(SDL_HINT_AUDIODRIVER);
         std::string previous = old ? old : "";
         bool hadHint = old != nullptr;
-        if (!driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
-        int initFailed = SDL_InitSubSystem(SDL_INIT_AUDIO);
+        if (!driver.empty()) Sdl().SetHint(SDL_HINT_AUDIODRIVER, driver.c_str());
+        int initFailed = Sdl().InitSubSystem(SDL_INIT_AUDIO);
         if (!driver.empty()) {
-            if (hadHint) SDL_SetHint(SDL_HINT_AUDIODRIVER, previous.c_str());
-            else SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+            if (hadHint) Sdl().SetHint(SDL_HINT_AUDIODRIVER, previous.c_str());
+            else Sdl().ResetHint(SDL_HINT_AUDIODRIVER);
         }
         if (initFailed != 0) {
-            error = SDL_GetError();
+            error = Sdl().GetError();
             return false;
         }
-        if (Mix_OpenAudio(kDeviceFrequency, AUDIO_S16SYS, kDeviceChannels, kChunkFrames) != 0) {
-            error = Mix_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (Mix().OpenAudio(kDeviceFrequency, AUDIO_S16SYS, kDeviceChannels, kChunkFrames) != 0) {
+            error = SdlError();
+            Sdl().QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         open_ = true;
-        Mix_QuerySpec(&frequency_, &format_, &channels_);
-        owners_.assign(static_cast<std::size_t>(Mix_AllocateChannels(kInitialMixChannels)), 0);
-        Debug::Log(std::string("Audio: sound device open (") + SDL_GetCurrentAudioDriver() + ", " +
+        Mix().QuerySpec(&frequency_, &format_, &channels_);
+        owners_.assign(static_cast<std::size_t>(Mix().AllocateChannels(kInitialMixChannels)), 0);
+        Debug::Log(std::string("Audio: sound device open (") + Sdl().GetCurrentAudioDriver() + ", " +
                    std::to_string(frequency_) + " Hz, " + std::to_string(channels_) + " channels)");
         return true;
     }
 
     ~MixerAudioBackend() override {
         if (!open_) return;
-        Mix_HaltChannel(-1);
+        Mix().HaltChannel(-1);
         for (auto& [id, c] : cache_) Free(c);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Mix().CloseAudio();
+        Sdl().QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     const char* name() const override { return "mixer"; }
@@ -64,9 +64,9 @@ public:
         if (!chunk) return false;
         int channel = FreeChannel();
         if (channel < 0) return false;
-        Mix_Volume(channel, ToMixVolume(volume));
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-            Debug::LogWarning(std::string("Audio: cannot play '") + clip->name() + "': " + Mix_GetError());
+        Mix().Volume(channel, ToMixVolume(volume));
+        if (Mix().PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+            Debug::LogWarning(std::string("Audio: cannot play '") + clip->name() + "': " + SdlError());
             return false;
         }
         owners_[static_cast<std::size_t>(channel)] = voice;
@@ -77,17 +77,17 @@ public:
     void Stop(int voice) override {
         auto it = voices_.find(voice);
         if (it == voices_.end()) return;
-        Mix_HaltChannel(it->second.channel);
+        Mix().HaltChannel(it->second.channel);
         owners_[static_cast<std::size_t>(it->second.channel)] = 0;
         voices_.erase(it);
     }
 
     void SetPaused(int voice, bool paused) override {
-        if (auto* v = Find(voice)) paused ? Mix_Pause(v->channel) : Mix_Resume(v->channel);
+        if (auto* v = Find(voice)) paused ? Mix().Pause(v->channel) : Mix().Resume(v->channel);
     }
 
     void SetVolume(int voice, float volume) override {
-        if (auto* v = Find(voice)) Mix_Volume(v->channel, ToMixVolume(volume));
+        if (auto* v = Find(voice)) Mix().Volume(v->channel, ToMixVolume(volume));
     }
 
     void SetLoop(int voice, bool loop, double secondsLeftInPass) override {
@@ -96,14 +96,14 @@ public:
         v->wantLoop = loop;
         // A channel started looping repeats until told when to stop; a one-shot is restarted at its end.
         if (v->startedLooping)
-            Mix_ExpireChannel(v->channel, loop ? -1 : static_cast<int>(std::ceil(secondsLeftInPass * 1000.0)));
+            Mix().ExpireChannel(v->channel, loop ? -1 : static_cast<int>(std::ceil(secondsLeftInPass * 1000.0)));
     }
 
     bool Sounding(int voice) override {
         auto* v = Find(voice);
         if (!v) return false;
-        if (Mix_Playing(v->channel)) return true;
-        if (v->wantLoop && !v->startedLooping && Mix_PlayChannel(v->channel, v->chunk, -1) >= 0) {
+        if (Mix().Playing(v->channel)) return true;
+        if (v->wantLoop && !v->startedLooping && Mix().PlayChannel(v->channel, v->chunk, -1) >= 0) {
             v->startedLooping = true;
             return true;
         }
@@ -138,7 +138,7 @@ private:
         for (std::size_t i = 0; i < owners_.size(); ++i)
             if (owners_[i] == 0) return static_cast<int>(i);
         int more = static_cast<int>(owners_.size()) * 2;
-        int got = Mix_AllocateChannels(more);
+        int got = Mix().AllocateChannels(more);
         if (got <= static_cast<int>(owners_.size())) {
             Debug::LogWarning("Audio: no free mixer channel");
             return -1;
@@ -149,8 +149,8 @@ private:
     }
 
     static void Free(Converted& c) {
-        if (c.chunk) Mix_FreeChunk(c.chunk);  // halts any channel still playing it
-        SDL_free(c.buffer);
+        if (c.chunk) Mix().FreeChunk(c.chunk);  // halts any channel still playing it
+        Sdl().free(c.buffer);
         c.chunk = nullptr;
         c.buffer = nullptr;
     }
@@ -169,30 +169,30 @@ private:
         if (clip->data().empty()) return nullptr;
 
         SDL_AudioCVT cvt;
-        int built = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->frequency(),
+        int built = Sdl().BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->frequency(),
                                       format_, static_cast<Uint8>(channels_), frequency_);
         if (built < 0) {
-            Debug::LogWarning("Audio: cannot convert '" + clip->name() + "': " + SDL_GetError());
+            Debug::LogWarning("Audio: cannot convert '" + clip->name() + "': " + Sdl().GetError());
             return nullptr;
         }
         int bytes = static_cast<int>(clip->data().size() * sizeof(std::int16_t));
-        auto* buffer = static_cast<Uint8*>(SDL_malloc(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult)));
+        auto* buffer = static_cast<Uint8*>(Sdl().malloc(static_cast<std::size_t>(bytes) * static_cast<std::size_t>(cvt.len_mult)));
         if (!buffer) return nullptr;
         std::memcpy(buffer, clip->data().data(), static_cast<std::size_t>(bytes));
         int length = bytes;
         if (built > 0) {
             cvt.buf = buffer;
             cvt.len = bytes;
-            if (SDL_ConvertAudio(&cvt) != 0) {
-                Debug::LogWarning("Audio: cannot convert '" + clip->name() + "': " + SDL_GetError());
-                SDL_free(buffer);
+            if (Sdl().ConvertAudio(&cvt) != 0) {
+                Debug::LogWarning("Audio: cannot convert '" + clip->name() + "': " + Sdl().GetError());
+                Sdl().free(buffer);
                 return nullptr;
             }
             length = cvt.len_cvt;
         }
-        Mix_Chunk* chunk = Mix_QuickLoad_RAW(buffer, static_cast<Uint32>(length));
+        Mix_Chunk* chunk = Mix().QuickLoad_RAW(buffer, static_cast<Uint32>(length));
         if (!chunk) {
-            SDL_free(buffer);
+            Sdl().free(buffer);
             return nullptr;
         }
         cache_[clip->id()] = Converted{clip, buffer, chunk};
