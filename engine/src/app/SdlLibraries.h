@@ -34,7 +34,9 @@ namespace engine {
 #define ZORBEL_MIX_FUNCTIONS(X)                                                                               \
     X(Mix_, AllocateChannels) X(Mix_, CloseAudio) X(Mix_, ExpireChannel) X(Mix_, FreeChunk) X(Mix_, HaltChannel) \
     X(Mix_, OpenAudio) X(Mix_, Pause) X(Mix_, PlayChannel) X(Mix_, Playing) X(Mix_, QuerySpec)                \
-    X(Mix_, QuickLoad_RAW) X(Mix_, Resume) X(Mix_, Volume)
+    X(Mix_, QuickLoad_RAW) X(Mix_, Resume) X(Mix_, Volume) X(Mix_, LoadMUS) X(Mix_, FreeMusic)                \
+    X(Mix_, PlayMusic) X(Mix_, HaltMusic) X(Mix_, PauseMusic) X(Mix_, ResumeMusic) X(Mix_, VolumeMusic)       \
+    X(Mix_, PlayingMusic)
 
 #define ZORBEL_IMG_FUNCTIONS(X) X(IMG_, Load) X(IMG_, Load_RW) X(IMG_, SavePNG)
 

@@ -1,8 +1,10 @@
 #include "app/SdlLibraries.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -16,6 +18,10 @@ constexpr int kDeviceFrequency = 44100;
 constexpr int kDeviceChannels = 2;
 constexpr int kChunkFrames = 1024;
 constexpr int kInitialMixChannels = 16;
+// Clips at least this long that come from a file (the music) are streamed from it, not held whole.
+constexpr double kStreamSeconds = 10.0;
+
+using Clock = std::chrono::steady_clock;
 
 class MixerAudioBackend final : public AudioBackend {
 public:
@@ -51,6 +57,7 @@ public:
     ~MixerAudioBackend() override {
         if (!open_) return;
         Mix().HaltChannel(-1);
+        EndStream();
         for (auto& [id, c] : cache_) Free(c);
         Mix().CloseAudio();
         Sdl().QuitSubSystem(SDL_INIT_AUDIO);
@@ -60,6 +67,7 @@ public:
     bool reportsEnd() const override { return true; }
 
     bool Start(int voice, const std::shared_ptr<const AudioClip>& clip, float volume, bool loop) override {
+        if (StartStream(voice, *clip, volume, loop)) return true;
         Mix_Chunk* chunk = ChunkFor(clip);
         if (!chunk) return false;
         int channel = FreeChannel();
@@ -75,6 +83,7 @@ public:
     }
 
     void Stop(int voice) override {
+        if (voice == stream_.voice) return EndStream();
         auto it = voices_.find(voice);
         if (it == voices_.end()) return;
         Mix().HaltChannel(it->second.channel);
@@ -83,14 +92,31 @@ public:
     }
 
     void SetPaused(int voice, bool paused) override {
+        if (voice == stream_.voice) return PauseStream(paused);
         if (auto* v = Find(voice)) paused ? Mix().Pause(v->channel) : Mix().Resume(v->channel);
     }
 
     void SetVolume(int voice, float volume) override {
+        if (voice == stream_.voice) {
+            Mix().VolumeMusic(ToMixVolume(volume));
+            return;
+        }
         if (auto* v = Find(voice)) Mix().Volume(v->channel, ToMixVolume(volume));
     }
 
     void SetLoop(int voice, bool loop, double secondsLeftInPass) override {
+        if (voice == stream_.voice) {
+            stream_.wantLoop = loop;
+            // Looping music repeats until told when to stop: at the end of the pass it is in.
+            stream_.stopIn.reset();
+            stream_.stopAt.reset();
+            if (stream_.startedLooping && !loop) {
+                auto left = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(secondsLeftInPass));
+                if (stream_.paused) stream_.stopIn = left;
+                else stream_.stopAt = Clock::now() + left;
+            }
+            return;
+        }
         auto* v = Find(voice);
         if (!v) return;
         v->wantLoop = loop;
@@ -100,6 +126,7 @@ public:
     }
 
     bool Sounding(int voice) override {
+        if (voice == stream_.voice) return StreamSounding();
         auto* v = Find(voice);
         if (!v) return false;
         if (Mix().Playing(v->channel)) return true;
@@ -113,6 +140,70 @@ public:
     }
 
 private:
+    // The one clip streamed from its file at a time (SDL_mixer has one music stream); 0: none.
+    struct Stream {
+        int voice = 0;
+        Mix_Music* music = nullptr;
+        bool startedLooping = false, wantLoop = false, paused = false;
+        std::optional<Clock::time_point> stopAt;  // a loop turned off: the end of its current pass
+        std::optional<Clock::duration> stopIn;    // the same while paused
+    };
+
+    bool StartStream(int voice, const AudioClip& clip, float volume, bool loop) {
+        if (stream_.voice != 0 || clip.filePath().empty() || clip.lengthSeconds() < kStreamSeconds) return false;
+        Mix_Music* music = Mix().LoadMUS(clip.filePath().c_str());
+        if (!music) {
+            Debug::LogWarning("Audio: cannot stream '" + clip.name() + "' (" + SdlError() + "); playing it from memory");
+            return false;
+        }
+        Mix().VolumeMusic(ToMixVolume(volume));
+        if (Mix().PlayMusic(music, loop ? -1 : 0) != 0) {
+            Debug::LogWarning("Audio: cannot stream '" + clip.name() + "' (" + SdlError() + "); playing it from memory");
+            Mix().FreeMusic(music);
+            return false;
+        }
+        stream_ = Stream{};
+        stream_.voice = voice;
+        stream_.music = music;
+        stream_.startedLooping = stream_.wantLoop = loop;
+        return true;
+    }
+
+    void PauseStream(bool paused) {
+        if (paused == stream_.paused) return;
+        stream_.paused = paused;
+        if (paused) {
+            Mix().PauseMusic();
+            if (stream_.stopAt) stream_.stopIn = std::max(Clock::duration::zero(), *stream_.stopAt - Clock::now());
+            stream_.stopAt.reset();
+        } else {
+            Mix().ResumeMusic();
+            if (stream_.stopIn) stream_.stopAt = Clock::now() + *stream_.stopIn;
+            stream_.stopIn.reset();
+        }
+    }
+
+    bool StreamSounding() {
+        if (stream_.stopAt && Clock::now() >= *stream_.stopAt) {
+            EndStream();
+            return false;
+        }
+        if (stream_.paused || Mix().PlayingMusic()) return true;
+        if (stream_.wantLoop && !stream_.startedLooping && Mix().PlayMusic(stream_.music, -1) == 0) {
+            stream_.startedLooping = true;
+            return true;
+        }
+        EndStream();
+        return false;
+    }
+
+    void EndStream() {
+        if (!stream_.music) return;
+        Mix().HaltMusic();
+        Mix().FreeMusic(stream_.music);
+        stream_ = Stream{};
+    }
+
     struct Playing {
         int channel;
         Mix_Chunk* chunk;
@@ -206,6 +297,7 @@ private:
     std::vector<int> owners_;  // voice per mixer channel, 0 when free
     std::unordered_map<int, Playing> voices_;
     std::unordered_map<std::uint64_t, Converted> cache_;
+    Stream stream_;
 };
 
 }  // namespace
