@@ -241,6 +241,63 @@ TEST_F(Lifecycle, StartRunsBeforeTheFirstFixedUpdateAndUpdateOfALateComer) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "s:Start"), 1);
 }
 
+// Activates another object from one of its callbacks.
+class Waker : public JournalProbe {
+    ZORBEL_COMPONENT(Waker)
+public:
+    using JournalProbe::JournalProbe;
+    GameObject* target = nullptr;
+    std::string when;
+    void Start() override {
+        Note("Start");
+        Wake("Start");
+    }
+    void FixedUpdate() override { Wake("FixedUpdate"); }
+    void Update() override {
+        Note("Update");
+        Wake("Update");
+    }
+    void LateUpdate() override { Wake("LateUpdate"); }
+
+private:
+    void Wake(const char* now) {
+        if (target && when == now) {
+            target->SetActive(true);
+            target = nullptr;
+        }
+    }
+};
+
+// Whatever wakes a behaviour, and however long nothing did, it starts before its first Update (and
+// once): an object registered before its waker, woken from each phase of a frame, after idle frames.
+TEST_F(Lifecycle, ABehaviourWokenAtAnyPointOfAFrameStartsBeforeItsFirstUpdate) {
+    for (const char* when : {"Start", "FixedUpdate", "Update", "LateUpdate"}) {
+        Journal journal;
+        Runtime rt;
+        auto* sleeper = GameObject::Create("sleeper");
+        sleeper->SetActive(false);
+        sleeper->AddComponent<JournalProbe>(&journal, "z");
+        auto* waker = GameObject::Create("waker")->AddComponent<Waker>(&journal, "w");
+        rt.RunFrames(30);  // idle frames: nothing new to start
+        journal.clear();
+        waker->when = when;
+        waker->target = sleeper;
+        if (std::string(when) == "Start") {
+            // A late comer whose Start does the waking.
+            waker = GameObject::Create("late")->AddComponent<Waker>(&journal, "w2");
+            waker->when = when;
+            waker->target = sleeper;
+        }
+        rt.RunFrames(6);
+        auto first = [&](const char* entry) {
+            return std::find(journal.begin(), journal.end(), entry) - journal.begin();
+        };
+        ASSERT_NE(first("z:Update"), static_cast<long>(journal.size())) << when;
+        EXPECT_LT(first("z:Start"), first("z:Update")) << when;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), "z:Start"), 1) << when;
+    }
+}
+
 struct ActivationCase {
     const char* name;
     void (*act)(GameObject* parent, GameObject* child, JournalProbe* probe);

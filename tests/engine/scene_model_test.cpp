@@ -262,4 +262,51 @@ TEST_F(SceneModel, ComponentLookupsArePreOrderAndHonourInactive) {
     EXPECT_EQ(GameObject::Find("root/c2"), c2);
 }
 
+// An interface that sits after the behaviour in its implementers' layout, so a cast moves the pointer.
+class ITagged {
+public:
+    virtual ~ITagged() = default;
+    virtual int tagged() const = 0;
+};
+class Absent : public Behaviour {
+    ZORBEL_COMPONENT(Absent)
+};
+class Tagged : public A, public ITagged {
+    ZORBEL_COMPONENT(Tagged)
+public:
+    int tagged() const override { return n * 10; }
+};
+
+// Lookups remember what each class converts to: the answers stay those of dynamic_cast, for every
+// class, base and interface, however often and in whatever order they are asked.
+TEST_F(SceneModel, ComponentLookupsByClassBaseAndInterfaceGiveTheRightPart) {
+    auto* go = GameObject::Create("mixed");
+    A* a = go->AddComponent<A>();
+    B* b = go->AddComponent<B>();
+    Tagged* t = go->AddComponent<Tagged>();
+    a->n = 1;
+    b->n = 2;
+    t->n = 3;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(go->GetComponent<A>(), a);
+        EXPECT_EQ(go->GetComponents<A>(), (std::vector<A*>{a, b, t}));
+        EXPECT_EQ(go->GetComponent<B>(), b);
+        EXPECT_EQ(go->GetComponents<B>(), (std::vector<B*>{b}));
+        ITagged* i = go->GetComponent<ITagged>();
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i, dynamic_cast<ITagged*>(t));
+        EXPECT_NE(static_cast<void*>(i), static_cast<void*>(t));  // the interface part, not the start
+        EXPECT_EQ(i->tagged(), 30);
+        EXPECT_EQ(go->GetComponent<Tagged>(), t);
+        EXPECT_EQ(go->GetComponent<Transform>(), go->transform());
+        EXPECT_EQ(go->GetComponent<Absent>(), nullptr);
+        EXPECT_EQ(FindObjectOfType<ITagged>(), i);
+        EXPECT_EQ(FindObjectsOfType<Behaviour>().size(), 3u);
+    }
+    // A copy is found through the same remembered answers.
+    GameObject* copy = Instantiate(*go);
+    EXPECT_EQ(copy->GetComponent<ITagged>()->tagged(), 30);
+    EXPECT_EQ(copy->GetComponents<B>().size(), 1u);
+}
+
 }  // namespace

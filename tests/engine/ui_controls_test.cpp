@@ -129,6 +129,50 @@ TEST_F(UiControls, AButtonFollowsTheGroupsAboveItAsTheSceneChanges) {
     }
 }
 
+// A button's tint is worked out again only after something it depends on changed: every such change
+// shows by the next frame, also after frames in which nothing changed.
+TEST_F(UiControls, AButtonsTintFollowsEveryChangeItDependsOn) {
+    auto* img = Img("button", nullptr, {0, 0}, {300, 120});
+    auto* other = Img("other", nullptr, {400, 0}, {100, 100});
+    auto* button = img->gameObject()->AddComponent<Button>();
+    button->targetGraphic = img;
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1};
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Image* target;
+        Color tint;
+    };
+    const Step steps[] = {
+        {"made not interactable", [&] { button->interactable = false; }, img, button->disabledColor},
+        {"interactable again", [&] { button->interactable = true; }, img, button->normalColor},
+        {"a new normal colour", [&] { button->normalColor = red; }, img, red},
+        {"its tint set by someone else", [&] { img->SetTint(blue); }, img, red},
+        {"another target graphic", [&] { button->targetGraphic = other; }, other, red},
+        {"a new disabled colour while not interactable", [&] {
+             button->interactable = false;
+             button->disabledColor = green;
+         }, other, green},
+        {"copied from another button's flag", [&] {
+             auto* twin = other->gameObject()->AddComponent<Button>();
+             button->interactable = twin->interactable;
+         }, other, red},
+        {"its object switched off and on", [&] {
+             button->interactable = false;
+             button->gameObject()->SetActive(false);
+             rt.RunFrames(1);
+             button->interactable = true;
+             button->gameObject()->SetActive(true);
+         }, other, red},
+    };
+    for (const Step& step : steps) {
+        rt.RunFrames(3);  // frames with nothing new
+        step.change();
+        rt.RunFrames(1);
+        EXPECT_EQ(step.target->tint(), step.tint) << step.what;
+    }
+}
+
 // A scroll view of 400 x 600 units with a 2000-unit column of content and a button on it.
 class UiScroll : public test::UiFixture {
 protected:
@@ -251,6 +295,44 @@ TEST_F(UiScroll, AFlingCoastsToAStopAndAPullPastTheEdgeSpringsBack) {
     EXPECT_NEAR(content->anchoredPosition().y, 0, 0.5);
 }
 
+// Content at rest is looked at again after any change that can put it past an edge: it springs back.
+TEST_F(UiScroll, ContentChangedWhileAtRestStillSpringsBackToItsEdge) {
+    auto* view = scroll->GetComponent<Image>()->rectTransform();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"the content shrunk", [&] { content->SetSizeDelta({0, 1000}); }},
+        {"the view grown", [&] { view->SetSizeDelta({400, 900}); }},
+        {"the content moved by its transform", [&] {
+             Vector3 p = content->localPosition();
+             content->SetLocalPosition({p.x, p.y + 500, p.z});
+         }},
+        {"the content's pivot moved", [&] { content->SetPivot({0.5f, 0}); }},
+        {"the content's anchors moved", [&] { content->SetAnchors({0, 2}, {1, 2}); }},
+    };
+    for (const Case& c : cases) {
+        content->SetPivot({0.5f, 1});
+        content->SetAnchors({0, 1}, {1, 1});
+        content->SetSizeDelta({0, 2000});
+        view->SetSizeDelta({400, 600});
+        scroll->SetVerticalNormalizedPosition(0);  // at the bottom end
+        rt.RunFrames(30);                          // at rest: nothing moves any more
+        float rest = content->anchoredPosition().y;
+        rt.RunFrames(2);
+        ASSERT_EQ(content->anchoredPosition().y, rest) << c.what;
+        c.change();
+        float out = scroll->verticalNormalizedPosition();
+        ASSERT_TRUE(out < -0.01f || out > 1.01f) << c.what << ": the change left it in bounds (" << out << ")";
+        rt.AdvanceSeconds(2);
+        float back = scroll->verticalNormalizedPosition();
+        EXPECT_GT(back, -0.01f) << c.what;
+        EXPECT_LT(back, 1.01f) << c.what;
+        EXPECT_EQ(scroll->velocity().y, 0) << c.what;
+    }
+}
+
 TEST_F(UiControls, SliderReportsEveryChangeFromCodeAndFromThePointer) {
     auto* track = Img("slider", nullptr, {0, 0}, {800, 60});
     auto* slider = track->gameObject()->AddComponent<Slider>();
@@ -311,6 +393,19 @@ protected:
     Text* text = nullptr;
     std::vector<std::string> changes, ended;
 };
+
+// The caret blinks every second while the field has focus: the UI module ticks the field each frame.
+TEST_F(UiInput, TheCaretBlinksWhileFocused) {
+    EXPECT_EQ(text->caretIndex, -1);
+    Tap(Screen({0, 0}));
+    ASSERT_TRUE(field->isFocused());
+    Type("ab");
+    EXPECT_EQ(text->caretIndex, 2);
+    rt.AdvanceSeconds(0.6f);
+    EXPECT_EQ(text->caretIndex, -1);  // off for the second half of each second
+    rt.AdvanceSeconds(0.5f);
+    EXPECT_EQ(text->caretIndex, 2);
+}
 
 TEST_F(UiInput, TypingNeedsFocusAndStopsAtTheCharacterLimit) {
     field->SetCharacterLimit(4);

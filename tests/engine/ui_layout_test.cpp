@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/UiFixture.h"
 
 using namespace engine;
@@ -91,6 +93,45 @@ TEST_F(UiLayout, MovingOrReparentingKeepsTheAnchoredPositionInStep) {
     EXPECT_NEAR(child->position().x, 300, 1e-3);
     EXPECT_NEAR(fill->rect().width, 500, 1e-3);
     EXPECT_NEAR(fill->GetWorldCorners()[0].x, 270 + (100 - 250) * 0.5f, 1e-3);
+}
+
+// A rectangle laid out in others follows every change above it at once, without waiting for a frame.
+TEST_F(UiLayout, AStretchedRectangleFollowsEveryChangeAboveIt) {
+    auto* outer = Rect("outer", nullptr, {0, 0}, {400, 400});
+    auto* mid = Rect("mid", outer, {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    auto* leaf = Rect("leaf", mid, {0, 0}, {-20, -20}, {0, 0}, {1, 1});  // 10 units in from each side
+    auto* other = Rect("other", nullptr, {0, 0}, {200, 100});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vector2 size;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, {380, 380}},
+        {"the outer one resized", [&] { outer->SetSizeDelta({600, 400}); }, {580, 380}},
+        {"the outer one stretched over the canvas", [&] {
+             outer->SetAnchors({0, 0}, {1, 1});
+             outer->SetSizeDelta({0, 0});
+         }, {1060, 1900}},
+        {"the window reshaped", [&] { UISystem::Instance().SetScreenSize({1080, 1080}); }, {1900, 1900}},
+        {"the middle one's anchors halved", [&] { mid->SetAnchorMax({0.5f, 1}); }, {940, 1900}},
+        {"its own size changed", [&] { leaf->SetSizeDelta({-40, -20}); }, {920, 1900}},
+        {"moved under another", [&] { leaf->SetParent(other, false); }, {160, 80}},
+        {"that one resized", [&] { other->SetSizeDelta({300, 100}); }, {260, 80}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_NEAR(leaf->rect().width, step.size.x, 1e-3) << step.what;
+        EXPECT_NEAR(leaf->rect().height, step.size.y, 1e-3) << step.what;
+    }
+
+    // Under a plain transform a stretched rectangle has nothing to stretch over; once that transform
+    // becomes a rectangle (100 x 100 by default) it stretches over it.
+    auto* plain = GameObject::Create("plain");
+    auto* under = Rect("under", plain->transform(), {0, 0}, {-20, -20}, {0, 0}, {1, 1});
+    EXPECT_NEAR(under->rect().width, -20, 1e-3);
+    plain->ReplaceTransform<RectTransform>();
+    EXPECT_NEAR(under->rect().width, 80, 1e-3);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     Transform* old = transform_;
     detail::HierarchyChanged();
+    detail::CanvasGroupsChanged();
     t->gameObject_ = this;
     t->localPosition_ = old->localPosition_;
     t->localAngle_ = old->localAngle_;
@@ -62,6 +63,8 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     transform_ = t.get();
     t->awoken_ = old->awoken_;
     t->running_ = old->running_;
+    // The children now sit in a different kind of transform (a rectangle they may be laid out in).
+    t->InvalidateWorld();
     components_[0] = std::move(t);
 }
 

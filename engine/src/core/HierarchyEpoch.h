@@ -9,4 +9,10 @@ namespace engine::detail {
 inline std::uint64_t hierarchyEpoch = 1;
 inline void HierarchyChanged() { ++hierarchyEpoch; }
 
+// Moves on whenever the canvas groups above some object may be others than before: an object
+// reparented or its transform swapped, a canvas group made or freed. Narrower than the hierarchy
+// epoch, which every component added or destroyed anywhere moves.
+inline std::uint64_t canvasGroupEpoch = 1;
+inline void CanvasGroupsChanged() { ++canvasGroupEpoch; }
+
 }  // namespace engine::detail

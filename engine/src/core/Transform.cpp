@@ -115,6 +115,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
     parent_ = parent;
     detail::HierarchyChanged();
+    detail::CanvasGroupsChanged();
     if (parent_) {
         parent_->children_.push_back(this);
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Barrier.h"
+#include "engine/core/Watched.h"
 #include "core/HierarchyEpoch.h"
 #include "engine/log/Debug.h"
 #include "engine/time/Time.h"
@@ -60,7 +61,7 @@ void World::EndLoad() {
 // --- activation -------------------------------------------------------------------------------
 
 void World::OnAttached(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) Register(b);
+    if (auto* b = detail::ComponentCast<Behaviour>(c)) Register(b);
     Refresh(c);
 }
 
@@ -82,14 +83,16 @@ void World::Refresh(Component* c) {
     bool run = go->activeInHierarchy() && c->enabledSelf() && c->awoken_;
     if (run == c->running_) return;
     c->running_ = run;
+    detail::LookChanged();
     if (run) {
+        startsPending_ = true;
         Guarded("OnEnable", [&] {
             c->EngineActivate(true);
             c->DispatchEnable();
         });
     } else {
         // Routines belong to the object's activity: disabling the behaviour alone leaves them running.
-        if (auto* b = dynamic_cast<Behaviour*>(c); b && !go->activeInHierarchy()) StopRoutinesOf(b);
+        if (auto* b = detail::ComponentCast<Behaviour>(c); b && !go->activeInHierarchy()) StopRoutinesOf(b);
         Guarded("OnDisable", [&] {
             c->DispatchDisable();
             c->EngineActivate(false);
@@ -122,7 +125,7 @@ void World::Subtree(GameObject* go, std::vector<GameObject*>& out) const {
 
 void World::Destroy(Object* object, float delaySeconds) {
     if (!IsAlive(object) || object->IsDestroyPending()) return;
-    if (dynamic_cast<Transform*>(object)) {
+    if (detail::ComponentCast<Transform>(object)) {
         Debug::LogError("Destroying a transform is not allowed; destroy its object instead");
         return;
     }
@@ -130,7 +133,7 @@ void World::Destroy(Object* object, float delaySeconds) {
         delayedDestroys_.push_back({Ref<Object>(object), Time::timeAsDouble() + delaySeconds});
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (auto* go = detail::ComponentCast<GameObject>(object)) {
         std::vector<GameObject*> tree;
         Subtree(go, tree);
         for (GameObject* g : tree) {
@@ -145,10 +148,10 @@ void World::Destroy(Object* object, float delaySeconds) {
 
 void World::DestroyImmediate(Object* object) {
     if (!IsAlive(object)) return;
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
+    if (auto* go = detail::ComponentCast<GameObject>(object)) {
         DestroyNow(go);
-    } else if (auto* c = dynamic_cast<Component*>(object)) {
-        if (dynamic_cast<Transform*>(c)) return;
+    } else if (auto* c = detail::ComponentCast<Component>(object)) {
+        if (detail::ComponentCast<Transform>(c)) return;
         DestroyComponentNow(c);
     }
 }
@@ -159,14 +162,15 @@ void World::DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject_;
     if (c->running_) {
         c->running_ = false;
-        if (auto* b = dynamic_cast<Behaviour*>(c)) StopRoutinesOf(b);
+        detail::LookChanged();
+        if (auto* b = detail::ComponentCast<Behaviour>(c)) StopRoutinesOf(b);
         Guarded("OnDisable", [&] {
             c->DispatchDisable();
             c->EngineActivate(false);
         });
     }
     c->destroyed_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = detail::ComponentCast<Behaviour>(c)) {
         StopRoutinesOf(b);
         CancelInvokesOf(b);
     }
@@ -174,7 +178,7 @@ void World::DestroyComponentNow(Component* c) {
         if (c->awoken_) c->DispatchDestroy();
         c->EngineDestroy();
     });
-    if (auto* b = dynamic_cast<Behaviour*>(c)) Unregister(b);
+    if (auto* b = detail::ComponentCast<Behaviour>(c)) Unregister(b);
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) {
@@ -207,7 +211,7 @@ void World::DestroyNow(GameObject* go) {
         for (Component* c : comps) {
             if (!IsAlive(c) || c->destroyed_) continue;
             c->destroyed_ = true;
-            if (auto* b = dynamic_cast<Behaviour*>(c)) {
+            if (auto* b = detail::ComponentCast<Behaviour>(c)) {
                 StopRoutinesOf(b);
                 CancelInvokesOf(b);
                 Unregister(b);
@@ -236,7 +240,7 @@ void World::DestroyNow(GameObject* go) {
         for (auto& c : g->components_)
             if (!c->destroyed_) {
                 c->destroyed_ = true;
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(b);
+                if (auto* b = detail::ComponentCast<Behaviour>(c.get())) Unregister(b);
             }
         owned_.erase(g);
     }
@@ -292,8 +296,8 @@ void World::FlushDestroys() {
         for (auto& r : batch) {
             Object* o = r.get();
             if (!o) continue;
-            if (auto* go = dynamic_cast<GameObject*>(o)) DestroyNow(go);
-            else if (auto* c = dynamic_cast<Component*>(o)) DestroyComponentNow(c);
+            if (auto* go = detail::ComponentCast<GameObject>(o)) DestroyNow(go);
+            else if (auto* c = detail::ComponentCast<Component>(o)) DestroyComponentNow(c);
         }
     }
     CompactRegistry();
@@ -376,13 +380,14 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent, co
     if (parent) {
         t->parent_ = parent;
         parent->children_.push_back(t);
+        t->InvalidateWorld();  // anything worked out while it had no parent no longer holds
     } else {
         AddRoot(t);
     }
     if (position) t->SetPosition(*position);
     if (angle) t->SetAngle(*angle);
     for (Component* c : made)
-        if (auto* b = dynamic_cast<Behaviour*>(c)) Register(b);
+        if (auto* b = detail::ComponentCast<Behaviour>(c)) Register(b);
     RefreshTree(root);
     return root;
 }
@@ -397,16 +402,7 @@ GameObject* Instantiate(const GameObject& original, Vector3 position, float angl
 // --- searches ---------------------------------------------------------------------------------
 
 void World::Walk(bool includeInactive, const std::function<bool(GameObject*)>& visit) const {
-    std::function<bool(Transform*)> rec = [&](Transform* t) -> bool {
-        GameObject* go = t->gameObject();
-        if (!includeInactive && !go->activeSelf_) return true;
-        if (!visit(go)) return false;
-        for (Transform* k : t->children_)
-            if (!rec(k)) return false;
-        return true;
-    };
-    for (Transform* r : roots_)
-        if (!rec(r)) return;
+    WalkObjects(includeInactive, visit);
 }
 
 GameObject* World::Find(std::string_view nameOrPath) const {
@@ -423,7 +419,7 @@ GameObject* World::Find(std::string_view nameOrPath) const {
         return nullptr;
     }
     GameObject* found = nullptr;
-    Walk(false, [&](GameObject* go) {
+    WalkObjects(false, [&](GameObject* go) {
         if (go->name == nameOrPath) found = go;
         return found == nullptr;
     });
@@ -432,7 +428,7 @@ GameObject* World::Find(std::string_view nameOrPath) const {
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     GameObject* found = nullptr;
-    Walk(false, [&](GameObject* go) {
+    WalkObjects(false, [&](GameObject* go) {
         if (go->tag == tag) found = go;
         return found == nullptr;
     });
@@ -460,6 +456,10 @@ void World::ForEachIn(std::vector<Behaviour*>& list, F&& fn) {
 void World::ForEachRunningBehaviour(const std::function<void(Behaviour&)>& fn) { ForEachBehaviour(fn); }
 
 void World::RunStarts() {
+    // Only a behaviour that began running since the last look can be waiting for its Start: one that
+    // starts running during this walk sets the flag again for the next call.
+    if (!startsPending_) return;
+    startsPending_ = false;
     ForEachIn(lists_[kUnstarted], [this](Behaviour& b) {
         if (b.started_) return;
         b.started_ = true;

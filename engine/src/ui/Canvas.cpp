@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
@@ -12,7 +11,7 @@ namespace engine {
 Canvas::Canvas(const Canvas& o)
     : Behaviour(o), renderMode(o.renderMode), sortingOrder(o.sortingOrder), worldCamera(o.worldCamera) {}
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return detail::ComponentCast<RectTransform>(transform()); }
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent())
@@ -69,22 +68,6 @@ void Canvas::EngineActivate(bool running) {
 
 void Canvas::EngineDestroy() {
     if (auto* ui = UISystem::Find()) ui->Unregister(this);
-}
-
-CanvasGroup::State CanvasGroup::Resolve(const GameObject* go) {
-    State s;
-    for (const Transform* t = go ? go->transform() : nullptr; t; t = t->parent()) {
-        bool stop = false;
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
-            s.alpha *= g->alpha;
-            s.interactable = s.interactable && g->interactable;
-            s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
-            if (g->ignoreParentGroups) stop = true;
-        }
-        if (stop) break;
-    }
-    return s;
 }
 
 }  // namespace engine

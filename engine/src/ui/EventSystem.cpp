@@ -17,9 +17,9 @@ std::vector<EventSystem*>& Running() {
 bool FiltersAccept(const Graphic* g, Vector2 p, const Camera* cam) {
     for (Transform* t = g->transform(); t; t = t->parent()) {
         for (auto& c : t->gameObject()->components()) {
-            auto* f = dynamic_cast<ICanvasRaycastFilter*>(c.get());
+            auto* f = detail::ComponentCast<ICanvasRaycastFilter>(c.get());
             if (!f) continue;
-            auto* b = dynamic_cast<Behaviour*>(c.get());
+            auto* b = detail::ComponentCast<Behaviour>(c.get());
             if (b && !b->isActiveAndEnabled()) continue;
             bool ok = true;
             Guarded("raycast filter", [&] { ok = f->IsRaycastLocationValid(p, cam); });

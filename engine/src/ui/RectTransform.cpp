@@ -25,7 +25,7 @@ RectTransform::RectTransform(const RectTransform& o)
       sizeDelta_(o.sizeDelta_) {}
 
 Rect RectTransform::ParentRect() const {
-    if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+    if (auto* p = detail::ComponentCast<const RectTransform>(parent())) return p->rect();
     return {};
 }
 
@@ -37,10 +37,13 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 Rect RectTransform::rect() const {
+    if (rectVersion_ == worldVersion()) return rect_;
     Rect pr = ParentRect();
     Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
                  pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
-    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rect_ = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    rectVersion_ = worldVersion();
+    return rect_;
 }
 
 void RectTransform::GetLocalCorners(Vector3 out[4]) const {
@@ -74,7 +77,7 @@ void RectTransform::Relayout() {
 
 void RectTransform::RelayoutChildren() {
     for (Transform* c : children())
-        if (auto* rt = dynamic_cast<RectTransform*>(c)) rt->Relayout();
+        if (auto* rt = detail::ComponentCast<RectTransform>(c)) rt->Relayout();
 }
 
 void RectTransform::ApplyLayout() { Relayout(); }
@@ -94,19 +97,23 @@ void RectTransform::OnPoseChanged() {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     anchorMin_ = v;
+    rectVersion_ = 0;
     Relayout();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
     anchorMax_ = v;
+    rectVersion_ = 0;
     Relayout();
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     anchorMin_ = min;
     anchorMax_ = max;
+    rectVersion_ = 0;
     Relayout();
 }
 void RectTransform::SetPivot(Vector2 v) {
     pivot_ = v;
+    rectVersion_ = 0;
     Relayout();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
@@ -115,6 +122,7 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
     sizeDelta_ = v;
+    rectVersion_ = 0;
     Relayout();
 }
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {

@@ -69,7 +69,7 @@ void ScrollRect::EngineDestroy() {
 
 RectTransform* ScrollRect::View() const {
     if (RectTransform* v = viewport.get()) return v;
-    return dynamic_cast<RectTransform*>(transform());
+    return detail::ComponentCast<RectTransform>(transform());
 }
 
 Rect ScrollRect::ViewBounds() const {
@@ -216,12 +216,20 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
 
+ScrollRect::Rest ScrollRect::RestNow(const RectTransform* c) const {
+    const RectTransform* v = View();
+    return {c, v, c->worldVersion(), v ? v->worldVersion() : 0, movementType, horizontal, vertical};
+}
+
 void ScrollRect::Tick(float dt) {
     RectTransform* c = content.get();
     if (!c) return;
-    if (dt > 0) {
+    // At rest as last time: nothing to settle.
+    if (dt > 0 && !dragging_ && !(velocity_ == Vector2{} && rest_ == RestNow(c))) {
+        rest_ = {};
         Vector2 offset = CalculateOffset({});
-        if (!dragging_ && (offset != Vector2{} || velocity_ != Vector2{})) {
+        if (offset == Vector2{} && velocity_ == Vector2{}) rest_ = RestNow(c);
+        if (offset != Vector2{} || velocity_ != Vector2{}) {
             Vector2 position = c->anchoredPosition();
             for (int a = 0; a < 2; ++a) {
                 float& vel = Axis(velocity_, a);
@@ -245,11 +253,11 @@ void ScrollRect::Tick(float dt) {
             }
             SetContentPosition(position);
         }
-        if (dragging_ && inertia && hasPrev_) {
-            Vector2 fresh = (c->anchoredPosition() - prevPosition_) / dt;
-            float k = std::min(1.f, dt * 10);
-            velocity_ = velocity_ + (fresh - velocity_) * k;
-        }
+    }
+    if (dt > 0 && dragging_ && inertia && hasPrev_) {
+        Vector2 fresh = (c->anchoredPosition() - prevPosition_) / dt;
+        float k = std::min(1.f, dt * 10);
+        velocity_ = velocity_ + (fresh - velocity_) * k;
     }
     prevPosition_ = c->anchoredPosition();
     hasPrev_ = true;

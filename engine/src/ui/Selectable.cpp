@@ -15,16 +15,22 @@ Selectable::Selectable(const Selectable& o)
       pressedColor(o.pressedColor),
       disabledColor(o.disabledColor) {}
 
+void Selectable::OnCloned(const CloneMap& map) {
+    Ref<Graphic> g = targetGraphic;
+    map.Remap(g);
+    targetGraphic = g;
+}
+
 bool Selectable::IsInteractable() const { return interactable && isActiveAndEnabled() && GroupsInteractable(); }
 
 bool Selectable::GroupsInteractable() const {
-    if (groupsEpoch_ != detail::hierarchyEpoch) {
+    if (groupsEpoch_ != detail::canvasGroupEpoch) {
         groups_.clear();
         int level = 0;
         for (const Transform* t = transform(); t; t = t->parent(), ++level)
             for (auto& c : t->gameObject()->components())
-                if (auto* g = dynamic_cast<const CanvasGroup*>(c.get())) groups_.push_back({g, level});
-        groupsEpoch_ = detail::hierarchyEpoch;
+                if (auto* g = detail::ComponentCast<const CanvasGroup>(c.get())) groups_.push_back({g, level});
+        groupsEpoch_ = detail::canvasGroupEpoch;
     }
     // As CanvasGroup::Resolve: every group of an object counts; one ignoring its parents ends the walk
     // after its own object.
@@ -46,7 +52,7 @@ Selectable::State Selectable::currentState() const {
 }
 
 void Selectable::UpdateVisualState() {
-    Graphic* g = targetGraphic.get();
+    Graphic* g = targetGraphic.value().get();
     if (!g) return;
     Color want = normalColor;
     switch (currentState()) {
@@ -60,12 +66,14 @@ void Selectable::UpdateVisualState() {
 void Selectable::OnPointerDown(PointerEventData&) {
     if (!IsInteractable()) return;
     pressed_ = true;
+    detail::LookChanged();
     if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(gameObject());
     UpdateVisualState();
 }
 
 void Selectable::OnPointerUp(PointerEventData&) {
     pressed_ = false;
+    detail::LookChanged();
     UpdateVisualState();
 }
 
@@ -74,6 +82,7 @@ void Selectable::EngineActivate(bool running) {
         UISystem::Instance().Register(this);
     } else {
         pressed_ = false;
+        detail::LookChanged();
         if (auto* ui = UISystem::Find()) ui->Unregister(this);
     }
     UpdateVisualState();

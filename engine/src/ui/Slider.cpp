@@ -71,8 +71,8 @@ void Slider::UpdateVisuals() {
 void Slider::UpdateDrag(const PointerEventData& e) {
     // The track is the handle's parent when there is a handle, else the slider itself.
     RectTransform* track = nullptr;
-    if (RectTransform* h = handleRect.get()) track = dynamic_cast<RectTransform*>(h->parent());
-    if (!track) track = dynamic_cast<RectTransform*>(transform());
+    if (RectTransform* h = handleRect.get()) track = detail::ComponentCast<RectTransform>(h->parent());
+    if (!track) track = detail::ComponentCast<RectTransform>(transform());
     if (!track) return;
     Vector2 local;
     if (!RectTransformUtility::ScreenPointToLocalPointInRectangle(track, e.position, e.pressEventCamera, local))

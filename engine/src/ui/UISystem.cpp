@@ -19,6 +19,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
+#include "core/HierarchyEpoch.h"
 
 namespace engine {
 
@@ -67,7 +68,7 @@ void Visit(const Transform* t, UIDrawState state, CanvasGroup::State groups, std
         out.push_back(e);
     }
     if (HasClip(go)) {
-        if (auto* rt = dynamic_cast<const RectTransform*>(t)) {
+        if (auto* rt = detail::ComponentCast<const RectTransform>(t)) {
             Vector3 w[4];
             rt->GetWorldCorners(w);
             Vector2 s[4];
@@ -114,14 +115,20 @@ void UISystem::Register(ScrollRect* s) {
 }
 void UISystem::Unregister(ScrollRect* s) { std::erase(scrollRects_, s); }
 void UISystem::Register(Selectable* s) {
-    if (std::find(selectables_.begin(), selectables_.end(), s) == selectables_.end()) selectables_.push_back(s);
+    if (std::find(selectables_.begin(), selectables_.end(), s) != selectables_.end()) return;
+    selectables_.push_back(s);
+    if (s->EnginePhases() & detail::kUiTickPhase) tickers_.push_back(s);
+    looksAt_ = 0;
 }
-void UISystem::Unregister(Selectable* s) { std::erase(selectables_, s); }
+void UISystem::Unregister(Selectable* s) {
+    std::erase(selectables_, s);
+    std::erase(tickers_, s);
+}
 
 const std::vector<InputField*> UISystem::inputFields() const {
     std::vector<InputField*> out;
     for (Selectable* s : selectables_)
-        if (auto* f = dynamic_cast<InputField*>(s)) out.push_back(f);
+        if (auto* f = detail::ComponentCast<InputField>(s)) out.push_back(f);
     return out;
 }
 
@@ -206,12 +213,15 @@ void UISystem::LateFrame() {
     for (auto& s : scrollScratch_)
         if (ScrollRect* p = s.get()) Guarded("ScrollRect", [&] { p->Tick(dt); });
     scrollScratch_.clear();
-    // Tints and carets run no game code, so the list cannot change under the walk.
-    for (std::size_t i = 0; i < selectables_.size(); ++i) {
-        Selectable* p = selectables_[i];
-        p->UpdateVisualState();
-        p->Tick(dt);
+    // Tints and carets run no game code, so the lists cannot change under the walks. A tint depends
+    // on watched fields, running states and the groups above: while none of them changed, all tints
+    // are still what the last pass made them.
+    if (looksAt_ != detail::lookEpoch || looksGroupsAt_ != detail::canvasGroupEpoch) {
+        for (Selectable* p : selectables_) p->UpdateVisualState();
+        looksAt_ = detail::lookEpoch;
+        looksGroupsAt_ = detail::canvasGroupEpoch;
     }
+    for (Selectable* p : tickers_) p->Tick(dt);
 }
 
 void UISystem::SetTextInput(bool on) {

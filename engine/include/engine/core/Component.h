@@ -14,11 +14,18 @@ class GameObject;
 class Transform;
 class Collider2D;
 class Behaviour;
+class Selectable;
 
 namespace detail {
 // The per-frame phases a behaviour takes part in, so each phase walks only the behaviours that
-// replaced its callback.
-enum : std::uint32_t { kFixedUpdatePhase = 1, kUpdatePhase = 2, kLateUpdatePhase = 4, kAllPhases = 7 };
+// replaced its callback (the UI module's control tick among them).
+enum : std::uint32_t {
+    kFixedUpdatePhase = 1,
+    kUpdatePhase = 2,
+    kLateUpdatePhase = 4,
+    kUiTickPhase = 8,
+    kAllPhases = 15
+};
 
 // Whether T still has Behaviour's own, empty callback. Where that cannot be told (an overload, a
 // callback a derived class made private), the phase is kept.
@@ -35,6 +42,8 @@ constexpr std::uint32_t PhasesOf() {
         if (KeepsDefault<T>(&T::Update)) phases &= ~kUpdatePhase;
     if constexpr (requires { &T::LateUpdate; })
         if (KeepsDefault<T>(&T::LateUpdate)) phases &= ~kLateUpdatePhase;
+    if constexpr (requires { &T::Tick; })
+        if (std::is_same_v<decltype(&T::Tick), void (Selectable::*)(float)>) phases &= ~kUiTickPhase;
     return phases;
 }
 }  // namespace detail

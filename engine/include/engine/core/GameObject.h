@@ -6,6 +6,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -56,14 +57,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = detail::ComponentCast<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     // Depth-first, pre-order, this object first. An inactive root yields nothing unless included.
@@ -98,7 +99,7 @@ private:
     static void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out, bool first) {
         if (!includeInactive && !go->activeInHierarchy()) return;
         for (auto& c : go->components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) {
+            if (auto* t = detail::ComponentCast<T>(c.get()); t && !c->destroyed_) {
                 out.push_back(t);
                 if (first) return;
             }

@@ -43,7 +43,7 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
-        Walk(includeInactive, [&](GameObject* go) {
+        WalkObjects(includeInactive, [&](GameObject* go) {
             found = go->GetComponent<T>();
             return found == nullptr;
         });
@@ -52,8 +52,9 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        Walk(includeInactive, [&](GameObject* go) {
-            for (T* c : go->GetComponents<T>()) out.push_back(c);
+        WalkObjects(includeInactive, [&](GameObject* go) {
+            for (auto& c : go->components_)
+                if (auto* t = detail::ComponentCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
             return true;
         });
         return out;
@@ -62,6 +63,12 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     // Visits scene objects in hierarchy order while `visit` returns true.
     void Walk(bool includeInactive, const std::function<bool(GameObject*)>& visit) const;
+    // The same walk with the visitor inlined: searches run it every frame.
+    template <class F>
+    void WalkObjects(bool includeInactive, F&& visit) const {
+        for (Transform* r : roots_)
+            if (!WalkFrom(r, includeInactive, visit)) return;
+    }
     std::size_t objectCount() const { return owned_.size(); }
 
     // Frame phases, called by the runtime in its fixed order.
@@ -106,6 +113,15 @@ private:
         Ref<Object> target;
         double due;
     };
+    template <class F>
+    static bool WalkFrom(Transform* t, bool includeInactive, F& visit) {
+        GameObject* go = t->gameObject();
+        if (!includeInactive && !go->activeSelf_) return true;
+        if (!visit(go)) return false;
+        for (Transform* k : t->children_)
+            if (!WalkFrom(k, includeInactive, visit)) return false;
+        return true;
+    }
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
     void Subtree(GameObject* go, std::vector<GameObject*>& out) const;
@@ -130,6 +146,8 @@ private:
     enum { kUnstarted, kFixedUpdate, kUpdate, kLateUpdate, kLists };
     std::vector<Behaviour*> lists_[kLists];
     bool registryDirty_ = false;
+    // Something started running since the last look for behaviours to start.
+    bool startsPending_ = false;
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
     std::vector<Invoke> invokes_;
     std::vector<Ref<Object>> destroyQueue_;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Behaviour.h"
+#include "engine/core/Watched.h"
 
 namespace engine {
 
@@ -10,18 +11,15 @@ class GameObject;
 class CanvasGroup : public Behaviour {
     ZORBEL_COMPONENT(CanvasGroup)
 public:
-    CanvasGroup() = default;
-    CanvasGroup(const CanvasGroup& o)
-        : Behaviour(o),
-          alpha(o.alpha),
-          interactable(o.interactable),
-          blocksRaycasts(o.blocksRaycasts),
-          ignoreParentGroups(o.ignoreParentGroups) {}
+    // Controls remember the groups above them: making or freeing one tells them to look again.
+    CanvasGroup();
+    CanvasGroup(const CanvasGroup& o);
+    ~CanvasGroup() override;
 
     float alpha = 1;
-    bool interactable = true;
+    Watched<bool> interactable = true;  // watched: the controls below take their look from it
     bool blocksRaycasts = true;
-    bool ignoreParentGroups = false;
+    Watched<bool> ignoreParentGroups = false;
 
     struct State {
         float alpha = 1;

@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/Watched.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/Material.h"
 #include "engine/ui/RectTransform.h"
@@ -40,7 +41,11 @@ public:
 
     // The controls' state tint, multiplied into the colour when drawn.
     Color tint() const { return tint_; }
-    void SetTint(Color c) { tint_ = c; }
+    void SetTint(Color c) {
+        if (tint_ == c) return;
+        tint_ = c;
+        detail::LookChanged();  // a control whose target this is puts its own tint back
+    }
 
     virtual void Populate(UIDrawList& out, const UIDrawState& state) const;
     // A finer test than the rectangle (none by default).

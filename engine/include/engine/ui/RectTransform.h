@@ -84,6 +84,10 @@ private:
     Vector2 sizeDelta_{100, 100};
     bool applying_ = false;
     const Transform* lastParent_ = nullptr;
+    // rect() as of worldVersion() rectVersion_ (0: not known). Any change to this rectangle or the one
+    // it is laid out in moves the world version: the setters and the parent's relayout touch the pose.
+    mutable Rect rect_{};
+    mutable std::uint64_t rectVersion_ = 0;
 };
 
 // Conversions between screen points (pixels, origin bottom-left, y up) and UI rectangles.

@@ -72,6 +72,19 @@ private:
     bool hasPrev_ = false;
     Vector2 lastNotified_;
     bool notifiedOnce_ = false;
+    // Where the content was last found at rest inside its bounds. While the content and the view keep
+    // their world versions (which move with any change of place, size, anchors or parent) and the
+    // settings stay, it is still at rest and the bounds need no new look.
+    struct Rest {
+        const RectTransform* content = nullptr;
+        const RectTransform* view = nullptr;
+        std::uint64_t contentVersion = 0, viewVersion = 0;
+        MovementType movementType = MovementType::Elastic;
+        bool horizontal = false, vertical = false;
+        bool operator==(const Rest&) const = default;
+    };
+    Rest RestNow(const RectTransform* content) const;
+    Rest rest_;
 };
 
 }  // namespace engine

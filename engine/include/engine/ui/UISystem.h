@@ -83,6 +83,9 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<ScrollRect*> scrollRects_;
     std::vector<Selectable*> selectables_;
+    std::vector<Selectable*> tickers_;  // those whose class replaces Tick
+    // The epochs the controls' tints were last brought up to date at.
+    std::uint64_t looksAt_ = 0, looksGroupsAt_ = 0;
     std::vector<Ref<ScrollRect>> scrollScratch_;  // kept between frames so the walk allocates nothing
     std::vector<PointerSample> queuedPointers_;
     std::string queuedText_;
