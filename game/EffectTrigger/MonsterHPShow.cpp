@@ -32,9 +32,14 @@ std::int32_t MonsterHPShow::HPLeft(const EffectTrigger& trigger) {
 
 void MonsterHPShow::LateUpdate() {
     engine::FloatingText* text = label.get();
-    auto* trigger = GetComponent<EffectTrigger>();
+    if (!_trigger) _trigger = GetComponent<EffectTrigger>();
+    EffectTrigger* trigger = _trigger.get();
     if (!text || !trigger) return;
     std::int32_t left = HPLeft(*trigger);
+    // Written again only when it changed, or when the label was replaced.
+    if (_shown && *_shown == left && _shownOn == text) return;
+    _shown = left;
+    _shownOn = text;
     text->text = "HP " + std::to_string(left);
     text->color = left > 0 ? engine::Color::FromHex(0xFF6F91) : engine::Color(0.6f, 0.6f, 0.65f, 0.8f);
 }

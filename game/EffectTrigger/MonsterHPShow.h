@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "engine/Engine.h"
 
@@ -26,4 +27,10 @@ class MonsterHPShow : public engine::Behaviour {
 
   protected:
     void LateUpdate() override;
+
+  private:
+    engine::Ref<EffectTrigger> _trigger;
+    // What the label shows now.
+    std::optional<std::int32_t> _shown;
+    engine::Ref<engine::FloatingText> _shownOn;
 };

@@ -164,7 +164,7 @@ void AutoPlayer::Step(const std::string& line) const {
 
 // One press per frame, as a player's would be.
 void AutoPlayer::Shop() {
-    Shop_UIWindow* shop = engine::FindObjectOfType<Shop_UIWindow>();
+    Shop_UIWindow* shop = _shop.get();
     DropCoinManager* loop = DropCoinManager::Instance();
     ChestManager* chests = ChestManager::Instance();
     if (!shop || !loop || !chests) {
@@ -205,8 +205,8 @@ void AutoPlayer::Shop() {
 }
 
 void AutoPlayer::OpenChests() {
-    Chest_UIWindow* window = engine::FindObjectOfType<Chest_UIWindow>();
-    BuyETReturn_UIWindow* reward = engine::FindObjectOfType<BuyETReturn_UIWindow>();
+    Chest_UIWindow* window = _chestWindow.get();
+    BuyETReturn_UIWindow* reward = _chestReward.get();
     ChestManager* chests = ChestManager::Instance();
     EffectTriggerManager* board = EffectTriggerManager::Instance();
     auto done = [&] {
@@ -239,7 +239,7 @@ bool AutoPlayer::WatchVideo() {
         if (loop) loop->AddDropCoin(coinsPerPlay - _dropped);
         return false;
     }
-    platform::AdvertOverlay* overlay = engine::FindObjectOfType<platform::AdvertOverlay>();
+    platform::AdvertOverlay* overlay = _overlay.get();
     if (overlay) {
         if (overlay->watched() && overlay->close_Button) overlay->close_Button->onClick.Invoke();
         return true;

@@ -3,7 +3,15 @@
 #include <functional>
 #include <string>
 
+#include "Scene/KeptObject.h"
 #include "engine/Engine.h"
+
+class BuyETReturn_UIWindow;
+class Chest_UIWindow;
+class Shop_UIWindow;
+namespace platform {
+class AdvertOverlay;
+}
 
 // Plays the main scene by itself: fills the empty slots with random unlocked triggers once, then plays
 // one play after another, pressing the drop button and, after each play, the result window's button,
@@ -80,4 +88,9 @@ class AutoPlayer : public engine::Behaviour {
     std::int32_t _stockBeforeVideo = 0;
     bool _redeemStarted = false;
     engine::CoroutineHandle _redeeming;
+    // The windows it presses and the advert it watches, asked for every frame of their phases.
+    KeptObject<Shop_UIWindow> _shop;
+    KeptObject<Chest_UIWindow> _chestWindow;
+    KeptObject<BuyETReturn_UIWindow> _chestReward;
+    KeptObject<platform::AdvertOverlay> _overlay;
 };

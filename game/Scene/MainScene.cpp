@@ -26,6 +26,7 @@
 #include "MyCommon/Localization/LanguageManager.h"
 #include "PlayerDataManager.h"
 #include "LevelParts.h"
+#include "Scene/KeptObject.h"
 #include "Scene/LevelBuilder.h"
 #include "Scene/LevelLayout.h"
 #include "Scene/SceneLook.h"
@@ -242,6 +243,12 @@ void BuildBoardEffects(GameObject* numbersGo, GameObject* vfxGo) {
     vfx->ArrowPoolTrans = pool("ArrowPool");
 }
 
+// The result window of the scene built last, asked for between every two plays.
+KeptObject<PlayResult_UIWindow>& ResultWindow() {
+    static KeptObject<PlayResult_UIWindow> window;
+    return window;
+}
+
 }  // namespace
 
 void MainScene::Register() {
@@ -249,7 +256,7 @@ void MainScene::Register() {
 }
 
 Button* MainScene::ResultButton() {
-    auto* window = FindObjectOfType<PlayResult_UIWindow>();
+    PlayResult_UIWindow* window = ResultWindow().get();
     if (!window) return nullptr;
     // The window shows either its claim button or, once level 0 reached the threshold, the next level's.
     for (Button* b : {window->Claim_Button.get(), window->NextLevel_Button.get()})
@@ -354,6 +361,7 @@ void MainScene::Build() {
     auto* windowRoot = UIWindowBuilder::Stretch("Windows", windows->transform());
     PlayResult_UIWindow* result = UIWindowBuilder::BuildPlayResultWindow(windowRoot);
     Ref<PlayResult_UIWindow> resultRef = result;
+    ResultWindow() = result;
     loop->OpenPlayResult_UIWindow += [resultRef](std::int32_t total, std::int32_t old) {
         if (PlayResult_UIWindow* w = resultRef.get()) w->OpenPlayResult_UIWindow(total, old);
     };

@@ -37,6 +37,10 @@ bool LocalLeaderboard::Open(PlatformError& error) {
     const char* schema =
         "CREATE TABLE IF NOT EXISTS statistics (statistic TEXT NOT NULL, member TEXT NOT NULL, "
         "nickname TEXT NOT NULL, username TEXT NOT NULL, value REAL NOT NULL, PRIMARY KEY (statistic, member))";
+    // With the write-ahead log an update is in the file when the call returns and outlives a crash or a
+    // killed game, without a sync per update (only a power cut may lose the last ones).
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         error = {500, "leaderboard file " + path_ + ": " + (db ? sqlite3_errmsg(db) : "out of memory")};

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/Engine.h"
@@ -8,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "support/LogCapture.h"
 #include "support/PumpUntil.h"
+#include "support/ScratchFolder.h"
 
 using namespace engine;
 
@@ -16,6 +20,29 @@ namespace {
 std::shared_ptr<AudioClip> LongClip() {
     // Long enough that no test run outlasts it on a real (dummy) device clock.
     return AudioClip::Create("hum", std::vector<float>(22050 * 60, 0.f), 1, 22050);
+}
+
+// A silent 16-bit mono WAVE file of `seconds` at 8 kHz.
+std::string WriteWav(const test::ScratchFolder& dir, const std::string& name, int seconds) {
+    const std::uint32_t rate = 8000, bytes = rate * 2 * static_cast<std::uint32_t>(seconds);
+    std::string path = dir.file(name + ".wav");
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>(v >> (8 * i))); };
+    auto u16 = [&](std::uint16_t v) { out.put(static_cast<char>(v)).put(static_cast<char>(v >> 8)); };
+    out << "RIFF";
+    u32(36 + bytes);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(bytes);
+    out << std::string(bytes, '\0');
+    return path;
 }
 
 class AudioDevice : public ::testing::Test {
@@ -93,6 +120,54 @@ TEST_F(AudioDevice, AOneShotEndsWhenTheDeviceHasPlayedIt) {
     EXPECT_TRUE(s->isPlaying());
     EXPECT_TRUE(test::PumpUntil(rt, [&] { return !s->isPlaying(); }));
     EXPECT_EQ(audio.voiceCount(), 0u);
+}
+
+TEST_F(AudioDevice, MusicStreamsFromItsFileWhileShortSoundsAreHeldInMemory) {
+    AudioSystem& audio = rt.Get<AudioSystem>();
+    ASSERT_TRUE(audio.OpenDevice("dummy"));
+    test::ScratchFolder dir;
+    auto music = AudioClip::LoadWav(WriteWav(dir, "music", 30));
+    auto second = AudioClip::LoadWav(WriteWav(dir, "second", 30));
+    auto third = AudioClip::LoadWav(WriteWav(dir, "third", 30));
+    auto blip = AudioClip::LoadWav(WriteWav(dir, "blip", 1));
+    ASSERT_TRUE(music && second && third && blip);
+    auto play = [](const std::shared_ptr<AudioClip>& clip, bool loop) {
+        auto* s = GameObject::Create(clip->name())->AddComponent<AudioSource>();
+        s->playOnAwake = false;
+        s->SetClip(clip);
+        s->SetLoop(loop);
+        s->Play();
+        return s;
+    };
+    AudioSource* m = play(music, true);
+    AudioSource* b = play(blip, false);
+    // One stream at a time: a second long clip plays as well, from memory.
+    AudioSource* s = play(second, false);
+    rt.RunFrames(3);
+    EXPECT_TRUE(m->isPlaying());
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_FALSE(music->samplesInMemory());
+    EXPECT_TRUE(second->samplesInMemory());
+    EXPECT_TRUE(blip->samplesInMemory());
+
+    m->Pause();
+    rt.RunFrames(2);
+    EXPECT_FALSE(m->isPlaying());
+    m->UnPause();
+    rt.RunFrames(2);
+    EXPECT_TRUE(m->isPlaying());
+    m->Stop();
+    rt.RunFrames(1);
+    EXPECT_FALSE(m->isPlaying());
+    EXPECT_TRUE(test::PumpUntil(rt, [&] { return !b->isPlaying(); }));
+
+    // The stream is free again for the next piece of music.
+    AudioSource* again = play(third, true);
+    s->Stop();
+    rt.RunFrames(2);
+    EXPECT_TRUE(again->isPlaying());
+    EXPECT_EQ(audio.voiceCount(), 1u);
+    EXPECT_FALSE(third->samplesInMemory());
 }
 
 }  // namespace

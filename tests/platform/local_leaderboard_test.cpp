@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -61,6 +64,44 @@ TEST(LocalLeaderboard, NamesAreStoredAsTheyAreAndSurviveAReopen) {
     LocalLeaderboard reopened(dir / "leaderboard.db");
     EXPECT_EQ(Rows(reopened, hostile, 0, 5), (std::vector<std::string>{"0 " + hostile + " 42"}));
     EXPECT_EQ(Rows(reopened, "WeekRank", 0, 5), (std::vector<std::string>{"0 O'Neil \"quoted\" 7"}));
+}
+
+// A game killed at any moment keeps every best it had submitted.
+TEST(LocalLeaderboard, AKilledGameLosesNoUpdateItWasAnswered) {
+    test::ScratchFolder dir;
+    const std::string path = dir / "leaderboard.db";
+    double lastAnswered = 0;
+    for (int round = 0; round < 6; ++round) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            LocalLeaderboard board(path);
+            for (double v = lastAnswered + 1;; ++v) {
+                auto r = board.Update("WeekRank", Member("p1", "Player"), v, false);
+                if (!r.ok() || write(fds[1], &v, sizeof v) != sizeof v) _exit(3);
+            }
+        }
+        close(fds[1]);
+        double v = 0;
+        for (int i = 0; i < 20 + 37 * round; ++i) {
+            ASSERT_EQ(read(fds[0], &v, sizeof v), static_cast<ssize_t>(sizeof v)) << "the writer stopped early";
+            lastAnswered = v;
+        }
+        kill(pid, SIGKILL);
+        while (read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) lastAnswered = v;
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+
+        LocalLeaderboard reopened(path);
+        auto top = reopened.Top("WeekRank", 0, 1);
+        ASSERT_TRUE(top.ok() && top.value->size() == 1) << "round " << round;
+        EXPECT_GE(top.value->front().value, lastAnswered) << "round " << round;
+    }
 }
 
 TEST(LocalLeaderboard, AnUnusableFileIsAnErrorNotACrash) {

@@ -173,6 +173,8 @@ const std::vector<std::int16_t>& AudioClip::data() const {
     return data_;
 }
 
+bool AudioClip::samplesInMemory() const { return file_.path.empty() || !data_.empty(); }
+
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, const std::vector<float>& samples, int channels,
                                              int frequency) {
     if (!PlayableShape(channels, frequency)) {

@@ -1,5 +1,6 @@
 #include "input/SdlInput.h"
 
+#include "app/SdlLibraries.h"
 #include "engine/app/Runtime.h"
 #include "engine/input/InputSystem.h"
 
@@ -28,7 +29,7 @@ int MouseButtonIndex(Uint8 sdlButton) {
 
 void WindowSize(Uint32 windowId, int& width, int& height) {
     width = height = 0;
-    if (SDL_Window* w = SDL_GetWindowFromID(windowId)) SDL_GetWindowSize(w, &width, &height);
+    if (SDL_Window* w = Sdl().GetWindowFromID(windowId)) Sdl().GetWindowSize(w, &width, &height);
 }
 
 }  // namespace
@@ -125,8 +126,8 @@ void FeedSdlEvent(const SDL_Event& event, int windowHeight) {
 void InstallSdlTextInput() {
     if (InputSystem* in = Sys())
         in->SetTextInputHandler([](bool on) {
-            if (on) SDL_StartTextInput();
-            else SDL_StopTextInput();
+            if (on) Sdl().StartTextInput();
+            else Sdl().StopTextInput();
         });
 }
 

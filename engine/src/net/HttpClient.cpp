@@ -1,6 +1,6 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
+#include "net/CurlLibrary.h"
 
 #include <algorithm>
 #include <mutex>
@@ -10,11 +10,6 @@
 
 namespace engine {
 namespace {
-
-void EnsureCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -39,8 +34,8 @@ struct Exchange {
     Exchange(const Exchange&) = delete;
     Exchange& operator=(const Exchange&) = delete;
     ~Exchange() {
-        if (easy) curl_easy_cleanup(easy);
-        curl_slist_free_all(headers);
+        if (easy) Curl().easy_cleanup(easy);
+        if (headers) Curl().slist_free_all(headers);
     }
 
     static size_t OnBody(char* data, size_t size, size_t count, void* self) {
@@ -63,48 +58,52 @@ struct Exchange {
     }
 
     bool Setup(const HttpRequest& r) {
-        EnsureCurl();
-        easy = curl_easy_init();
+        std::string missing;
+        if (!LoadCurl(&missing)) {
+            Fail(HttpResult::ConnectionError, "the HTTP client could not start a transfer: " + missing);
+            return false;
+        }
+        easy = Curl().easy_init();
         if (!easy) {
             Fail(HttpResult::ConnectionError, "the HTTP client could not start a transfer");
             return false;
         }
-        curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+        Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+        Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
+        Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         // Peers are always verified; there is deliberately no switch to turn this off.
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        Curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Exchange::OnBody);
+        Curl().easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
+        Curl().easy_setopt(easy, CURLOPT_HEADERDATA, this);
         if (r.timeoutSeconds > 0)
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS,
+            Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS,
                              std::max(1L, static_cast<long>(r.timeoutSeconds * 1000.0)));
 
         body = r.body;
         if (r.method == "GET") {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         } else if (r.method == "HEAD") {
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            Curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
         } else {
-            if (r.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+            if (r.method != "POST") Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
             if (r.method == "POST" || !body.empty()) {
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+                Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, body.data());
+                Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
             }
         }
         for (const auto& [name, value] : r.headers)
-            headers = curl_slist_append(headers, (name + ": " + value).c_str());
+            headers = Curl().slist_append(headers, (name + ": " + value).c_str());
         // No "Expect: 100-continue" round trip before larger bodies.
-        headers = curl_slist_append(headers, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+        headers = Curl().slist_append(headers, "Expect:");
+        Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         return true;
     }
 
@@ -115,7 +114,7 @@ struct Exchange {
 
     void Conclude(CURLcode code) {
         long status = 0;
-        if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        if (easy) Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         response.statusCode = status;
         if (code == CURLE_OK) {
             if (status >= 400) {
@@ -127,7 +126,7 @@ struct Exchange {
             }
             return;
         }
-        std::string text = curl_easy_strerror(code);
+        std::string text = Curl().easy_strerror(code);
         if (errorText[0] != '\0') text += ": " + std::string(Trim(errorText));
         bool dataFault = code == CURLE_BAD_CONTENT_ENCODING || code == CURLE_WRITE_ERROR ||
                          code == CURLE_FILESIZE_EXCEEDED;
@@ -151,20 +150,18 @@ void HttpOperation::Abort() {
     client_ = nullptr;
 }
 
-HttpClient::HttpClient() {
-    EnsureCurl();
-    multi_ = curl_multi_init();
-}
+// The library is opened with the first request, not with the client: most runs never go online.
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     for (auto& t : transfers_) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->exchange->easy);
+        Curl().multi_remove_handle(static_cast<CURLM*>(multi_), t->exchange->easy);
         t->op->client_ = nullptr;
     }
     for (auto& t : failedToStart_) t->op->client_ = nullptr;
     transfers_.clear();
     failedToStart_.clear();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) Curl().multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request, Callback onDone) {
@@ -186,8 +183,12 @@ void HttpClient::Start(const std::shared_ptr<HttpOperation>& op, HttpRequest req
     t->exchange = std::make_unique<Exchange>();
     t->op = op;
     t->onDone = std::move(onDone);
+    std::string missing;
+    if (!multi_)
+        if (const CurlFunctions* c = LoadCurl(&missing)) multi_ = c->multi_init();
     if (!multi_) {
-        t->exchange->Fail(HttpResult::ConnectionError, "the HTTP client could not start");
+        t->exchange->Fail(HttpResult::ConnectionError,
+                          "the HTTP client could not start" + (missing.empty() ? "" : ": " + missing));
         failedToStart_.push_back(std::move(t));
         return;
     }
@@ -195,9 +196,9 @@ void HttpClient::Start(const std::shared_ptr<HttpOperation>& op, HttpRequest req
         failedToStart_.push_back(std::move(t));
         return;
     }
-    CURLMcode added = curl_multi_add_handle(static_cast<CURLM*>(multi_), t->exchange->easy);
+    CURLMcode added = Curl().multi_add_handle(static_cast<CURLM*>(multi_), t->exchange->easy);
     if (added != CURLM_OK) {
-        t->exchange->Fail(HttpResult::ConnectionError, curl_multi_strerror(added));
+        t->exchange->Fail(HttpResult::ConnectionError, Curl().multi_strerror(added));
         failedToStart_.push_back(std::move(t));
         return;
     }
@@ -208,7 +209,7 @@ void HttpClient::Abort(HttpOperation* op) {
     auto match = [op](const std::unique_ptr<Transfer>& t) { return t->op.get() == op; };
     auto it = std::find_if(transfers_.begin(), transfers_.end(), match);
     if (it != transfers_.end()) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->exchange->easy);
+        Curl().multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->exchange->easy);
         transfers_.erase(it);
     }
     std::erase_if(failedToStart_, match);
@@ -220,9 +221,9 @@ void HttpClient::BeginFrame() {
     if (multi_ && !transfers_.empty()) {
         auto* multi = static_cast<CURLM*>(multi_);
         int running = 0;
-        curl_multi_perform(multi, &running);
+        Curl().multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* msg = Curl().multi_info_read(multi, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             CURL* easy = msg->easy_handle;
             CURLcode code = msg->data.result;
@@ -231,7 +232,7 @@ void HttpClient::BeginFrame() {
                 [easy](const std::unique_ptr<Transfer>& t) { return t->exchange->easy == easy; });
             if (it == transfers_.end()) continue;
             (*it)->exchange->Conclude(code);
-            curl_multi_remove_handle(multi, easy);
+            Curl().multi_remove_handle(multi, easy);
             done.push_back(std::move(*it));
             transfers_.erase(it);
         }
@@ -252,7 +253,7 @@ void HttpClient::Finish(std::vector<std::unique_ptr<Transfer>>& done) {
 
 HttpResponse HttpClient::SendBlocking(const HttpRequest& request) {
     Exchange x;
-    if (x.Setup(request)) x.Conclude(curl_easy_perform(x.easy));
+    if (x.Setup(request)) x.Conclude(Curl().easy_perform(x.easy));
     return std::move(x.response);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/SdlLibraries.h"
 #include "engine/app/Application.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Barrier.h"
@@ -54,7 +55,7 @@ void RemoveSdlEventListener(int id) {
 void PumpSdlEvents() {
     if (!gWindow) return;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (Sdl().PollEvent(&e)) {
         if (e.type == SDL_QUIT) Application::Quit();
         auto copy = Listeners();
         for (auto& l : copy) Guarded("SDL event listener", [&] { l.fn(e); });
@@ -64,7 +65,7 @@ void PumpSdlEvents() {
 Vector2Int SdlWindowSize() {
     if (!gWindow) return {0, 0};
     int w = 0, h = 0;
-    SDL_GetWindowSize(gWindow, &w, &h);
+    Sdl().GetWindowSize(gWindow, &w, &h);
     return {w, h};
 }
 
@@ -96,68 +97,73 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Open(const WindowOptions& o) {
         Debug::LogError("OpenWindow: a window is already open");
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Debug::LogError(std::string("OpenWindow: SDL video failed to start: ") + SDL_GetError());
+    std::string missing;
+    if (!LoadSdl(&missing)) {
+        Debug::LogError("OpenWindow: " + missing);
+        return nullptr;
+    }
+    if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Debug::LogError(std::string("OpenWindow: SDL video failed to start: ") + Sdl().GetError());
         return nullptr;
     }
     // With no display SDL quietly picks a driver that draws nowhere; a window nobody can see is no window.
     // Asked for by name (tests, a virtual display of one's own) such a driver is fine.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
-        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+    const char* driver = Sdl().GetCurrentVideoDriver();
+    const char* asked = Sdl().getenv("SDL_VIDEODRIVER");
+    if (driver && (Sdl().strcmp(driver, "offscreen") == 0 || Sdl().strcmp(driver, "dummy") == 0) &&
+        !(asked && Sdl().strcasecmp(asked, driver) == 0)) {
         Debug::LogError(std::string("OpenWindow: no display to show a window on (SDL found only its '") + driver +
                         "' driver; is DISPLAY or WAYLAND_DISPLAY set?)");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
     Uint32 flags = SDL_WINDOW_SHOWN | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
-    r->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+    r->window_ = Sdl().CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                   o.height, flags);
     if (!r->window_) {
-        Debug::LogError(std::string("OpenWindow: cannot create the window: ") + SDL_GetError());
+        Debug::LogError(std::string("OpenWindow: cannot create the window: ") + Sdl().GetError());
         return nullptr;  // the destructor shuts video down again
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    Sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    r->renderer_ = Sdl().CreateRenderer(r->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r->renderer_) {
-        Debug::LogWarning(std::string("OpenWindow: no hardware renderer (") + SDL_GetError() +
+        Debug::LogWarning(std::string("OpenWindow: no hardware renderer (") + Sdl().GetError() +
                           "); using the software one");
-        r->renderer_ = SDL_CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
+        r->renderer_ = Sdl().CreateRenderer(r->window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (!r->renderer_) {
-        Debug::LogError(std::string("OpenWindow: cannot create a renderer: ") + SDL_GetError());
+        Debug::LogError(std::string("OpenWindow: cannot create a renderer: ") + Sdl().GetError());
         return nullptr;
     }
     SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(r->renderer_, &info) == 0)
+    if (Sdl().GetRendererInfo(r->renderer_, &info) == 0)
         Debug::Log(std::string("OpenWindow: renderer ") + (info.name ? info.name : "?"));
     gWindow = r->window_;
     return r;
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, e] : cache_) SDL_DestroyTexture(e.texture);
+    for (auto& [id, e] : cache_) Sdl().DestroyTexture(e.texture);
     cache_.clear();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (renderer_) Sdl().DestroyRenderer(renderer_);
+    if (window_) Sdl().DestroyWindow(window_);
     if (gWindow == window_) gWindow = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Vector2Int SdlRenderer::size() const {
     int w = 0, h = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+    if (Sdl().GetRendererOutputSize(renderer_, &w, &h) != 0) Sdl().GetWindowSize(window_, &w, &h);
     return {w, h};
 }
 
 void SdlRenderer::Present() {
-    SDL_RenderPresent(renderer_);
+    Sdl().RenderPresent(renderer_);
     ++frame_;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
-            SDL_DestroyTexture(it->second.texture);
+            Sdl().DestroyTexture(it->second.texture);
             it = cache_.erase(it);
         } else {
             ++it;
@@ -171,18 +177,18 @@ SDL_Texture* SdlRenderer::Upload(const Texture& t) {
     if (e.texture && e.version == t.version() && e.width == t.width() && e.height == t.height())
         return e.texture;
     if (e.texture && (e.width != t.width() || e.height != t.height())) {
-        SDL_DestroyTexture(e.texture);
+        Sdl().DestroyTexture(e.texture);
         e.texture = nullptr;
     }
     if (!e.texture) {
-        e.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(),
+        e.texture = Sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, t.width(),
                                       t.height());
         if (!e.texture) {
-            Debug::LogError(std::string("SdlRenderer: cannot create a texture: ") + SDL_GetError());
+            Debug::LogError(std::string("SdlRenderer: cannot create a texture: ") + Sdl().GetError());
             cache_.erase(t.id());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+        Sdl().SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
         e.width = t.width();
         e.height = t.height();
     }
@@ -191,14 +197,14 @@ SDL_Texture* SdlRenderer::Upload(const Texture& t) {
     for (int y = 0; y < t.height(); ++y)
         std::copy_n(t.data() + static_cast<std::size_t>(y) * t.width(), t.width(),
                     rows.begin() + static_cast<std::ptrdiff_t>(t.height() - 1 - y) * t.width());
-    SDL_UpdateTexture(e.texture, nullptr, rows.data(), t.width() * 4);
+    Sdl().UpdateTexture(e.texture, nullptr, rows.data(), t.width() * 4);
     e.version = t.version();
     return e.texture;
 }
 
 void SdlRenderer::ClearTarget(Color bg) {
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), Byte(bg.a));
-    SDL_RenderClear(renderer_);
+    Sdl().SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), Byte(bg.a));
+    Sdl().RenderClear(renderer_);
 }
 
 void SdlRenderer::DrawQuad(const Texture& texture, const RectInt& src, Vector2 center, Vector2 size,
@@ -211,30 +217,30 @@ void SdlRenderer::DrawQuad(const Texture& texture, const RectInt& src, Vector2 c
     SDL_Rect s{src.x, texture.height() - src.yMax(), src.width, src.height};
     SDL_FRect d{center.x - w / 2, h - center.y - hh / 2, w, hh};
     int flip = (size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (size.y < 0 ? SDL_FLIP_VERTICAL : 0);
-    SDL_SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-    SDL_SetTextureAlphaMod(tex, Byte(tint.a));
+    Sdl().SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    Sdl().SetTextureAlphaMod(tex, Byte(tint.a));
     // SDL turns clockwise on a y-down screen, which is our counter-clockwise turn mirrored.
-    SDL_RenderCopyExF(renderer_, tex, &s, &d, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    Sdl().RenderCopyExF(renderer_, tex, &s, &d, -angle, nullptr, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderer::DrawFill(const Rect& rect, Color c) {
     if (clipEmpty_) return;
     int h = size().y;
     SDL_FRect d{rect.x, h - rect.yMax(), rect.width, rect.height};
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-    SDL_RenderFillRectF(renderer_, &d);
+    Sdl().SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Sdl().SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    Sdl().RenderFillRectF(renderer_, &d);
 }
 
 void SdlRenderer::ApplyClip(const RectInt* clip) {
     clipEmpty_ = clip && clip->empty();
     if (!clip || clipEmpty_) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        Sdl().RenderSetClipRect(renderer_, nullptr);
         return;
     }
     int h = size().y;
     SDL_Rect r{clip->x, h - clip->yMax(), clip->width, clip->height};
-    SDL_RenderSetClipRect(renderer_, &r);
+    Sdl().RenderSetClipRect(renderer_, &r);
 }
 
 }  // namespace engine

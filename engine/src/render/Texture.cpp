@@ -1,7 +1,6 @@
 #include "engine/render/Texture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include "app/SdlLibraries.h"
 
 #include <algorithm>
 #include <atomic>
@@ -176,9 +175,14 @@ bool Texture::SavePNG(const std::string& path) const {
         Debug::LogError("Texture.SavePNG: the texture is empty, nothing written to " + path);
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
+    std::string missing;
+    if (!LoadImg(&missing)) {
+        Debug::LogError("Texture.SavePNG: " + missing + ", nothing written to " + path);
+        return false;
+    }
+    SDL_Surface* s = Sdl().CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
-        Debug::LogError(std::string("Texture.SavePNG: ") + SDL_GetError());
+        Debug::LogError(std::string("Texture.SavePNG: ") + Sdl().GetError());
         return false;
     }
     // PNG rows run from the top down.
@@ -186,9 +190,9 @@ bool Texture::SavePNG(const std::string& path) const {
         std::memcpy(
             static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(height_ - 1 - y) * s->pitch,
             &pixels_[static_cast<std::size_t>(y) * width_], static_cast<std::size_t>(width_) * 4);
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Debug::LogError("Texture.SavePNG: cannot write " + path + ": " + IMG_GetError());
-    SDL_FreeSurface(s);
+    bool ok = Img().SavePNG(s, path.c_str()) == 0;
+    if (!ok) Debug::LogError("Texture.SavePNG: cannot write " + path + ": " + SdlError());
+    Sdl().FreeSurface(s);
     return ok;
 }
 
@@ -196,36 +200,46 @@ namespace {
 // SDL's decoded picture, converted to RGBA and turned to the engine's bottom-up rows.
 std::optional<Texture> FromSurface(SDL_Surface* raw, const std::string& what, const char* who) {
     if (!raw) {
-        Debug::LogError(std::string(who) + ": cannot read " + what + ": " + IMG_GetError());
+        Debug::LogError(std::string(who) + ": cannot read " + what + ": " + SdlError());
         return std::nullopt;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
+    SDL_Surface* s = Sdl().ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    Sdl().FreeSurface(raw);
     if (!s) {
-        Debug::LogError(std::string(who) + ": cannot convert " + what + ": " + SDL_GetError());
+        Debug::LogError(std::string(who) + ": cannot convert " + what + ": " + Sdl().GetError());
         return std::nullopt;
     }
     Texture t(s->w, s->h);
     std::vector<Color32> px(static_cast<std::size_t>(s->w) * static_cast<std::size_t>(s->h));
-    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    if (SDL_MUSTLOCK(s)) Sdl().LockSurface(s);
     for (int y = 0; y < s->h; ++y)
         std::memcpy(&px[static_cast<std::size_t>(y) * static_cast<std::size_t>(s->w)],
                     static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(s->h - 1 - y) * s->pitch,
                     static_cast<std::size_t>(s->w) * 4);
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
+    if (SDL_MUSTLOCK(s)) Sdl().UnlockSurface(s);
+    Sdl().FreeSurface(s);
     t.SetPixels(px);
     return t;
+}
+
+// Whether the picture library can be had; logged for `who` when not.
+bool PicturesReadable(const char* who) {
+    std::string missing;
+    if (LoadImg(&missing)) return true;
+    Debug::LogError(std::string(who) + ": " + missing);
+    return false;
 }
 }  // namespace
 
 std::optional<Texture> Texture::LoadPNG(const std::string& path) {
-    return FromSurface(IMG_Load(path.c_str()), path, "Texture.LoadPNG");
+    if (!PicturesReadable("Texture.LoadPNG")) return std::nullopt;
+    return FromSurface(Img().Load(path.c_str()), path, "Texture.LoadPNG");
 }
 
 std::optional<Texture> Texture::DecodeImage(const std::string& bytes) {
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    return FromSurface(rw ? IMG_Load_RW(rw, 1) : nullptr, "a downloaded picture", "Texture.DecodeImage");
+    if (!PicturesReadable("Texture.DecodeImage")) return std::nullopt;
+    SDL_RWops* rw = Sdl().RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return FromSurface(rw ? Img().Load_RW(rw, 1) : nullptr, "a downloaded picture", "Texture.DecodeImage");
 }
 
 }  // namespace engine

@@ -16,6 +16,8 @@ namespace {
 
 struct Opened {
     std::unique_ptr<PrefsStore> store;
+    // The data folder it was opened for, and the file there.
+    std::string folder;
     std::string path;
     // Why no store could be opened at all (no key material).
     std::string failure;
@@ -51,15 +53,24 @@ void Tell(const std::string& reason) {
 // The store for the current data folder, opened (or reopened there) on demand. Caller holds Mutex().
 Opened& Current() {
     Opened& s = Slot();
+    // Every read and write comes here: the folder's name is compared; the file's path is made only
+    // when the folder changed.
+    const std::string& folder = Application::persistentDataPath();
+    const bool opened = s.store || !s.failure.empty();
+    if (opened && s.folder == folder) return s;
     std::string path = Prefs::FilePath();
-    if (s.path == path && (s.store || !s.failure.empty())) return s;
+    if (opened && s.path == path) {
+        // Another spelling of the same folder.
+        s.folder = folder;
+        return s;
+    }
     s = Opened{};
+    s.folder = folder;
     s.path = path;
     std::string material;
     if (Settings::Has(Prefs::kKeySetting)) {
         material = Settings::GetString(Prefs::kKeySetting);
     } else {
-        std::string folder = Application::persistentDataPath();
         std::error_code ec;
         if (!std::filesystem::exists(folder, ec) && std::filesystem::create_directories(folder, ec))
             ::chmod(folder.c_str(), 0700);

@@ -129,11 +129,12 @@ int PrefsDatabase::TryOpen(bool readOnly, bool immutable, std::string& why) {
         return SQLITE_NOTADB;
     }
     std::string mode;
-    if (rc == SQLITE_OK && !readOnly) rc = Exec("PRAGMA journal_mode=WAL", &mode);
     // NORMAL with the write-ahead log: a commit is in the log before the call returns, so a saved
     // value outlives a crash or a killed process; only a power cut may lose the last commits.
-    // FULL would sync every write (a third of a millisecond each) for that last case alone.
+    // FULL would sync every write (a third of a millisecond each) for that last case alone. Set
+    // first, so that a new file's switch to the log costs a sync less as well.
     if (rc == SQLITE_OK && !readOnly) rc = Exec("PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK && !readOnly) rc = Exec("PRAGMA journal_mode=WAL", &mode);
     if (rc == SQLITE_OK && !readOnly) rc = Exec(kSchema);
     if (rc == SQLITE_OK && !readOnly)
         rc = sqlite3_prepare_v2(db_,
@@ -353,8 +354,8 @@ PrefsDatabase::Result PrefsDatabase::Put(std::string_view key, const Value& valu
         why = "cannot encrypt the value of " + std::string(key);
         return Result::Failed;
     }
+    // Every parameter is bound anew below.
     sqlite3_reset(put_);
-    sqlite3_clear_bindings(put_);
     BindBlob(put_, 1, hb);
     sqlite3_bind_int(put_, 2, static_cast<int>(value.type));
     BindBlob(put_, 3, sealed->nonce);

@@ -63,27 +63,35 @@ struct PrefsStore::Impl {
         if (db.mode() == Mode::ReadWrite) reported.clear();
     }
 
-    // Commits the pending changes in order; stops at the first that cannot commit.
-    bool FlushLocked() {
-        while (!pending.empty()) {
+    // Commits one change; false (with the problem told) when it cannot commit now.
+    bool Commit(const Change& c) {
+        for (;;) {
             if (db.mode() != Mode::ReadWrite) {
                 Problem(db.problem());
                 return false;
             }
-            const Change& c = pending.front();
             std::string why;
             auto result = c.all ? db.DeleteAll(why) : c.value ? db.Put(c.key, *c.value, why) : db.Delete(c.key, why);
-            if (result == PrefsDatabase::Result::Damaged) {
-                // The damaged file is replaced by a fresh one holding what could be read; try again there.
-                if (db.Recover(why)) {
-                    Problem(why);
-                    continue;
-                }
+            if (result == PrefsDatabase::Result::Done) return true;
+            // The damaged file is replaced by a fresh one holding what could be read; try again there.
+            if (result == PrefsDatabase::Result::Damaged && db.Recover(why)) {
+                Problem(why);
+                continue;
             }
-            if (result != PrefsDatabase::Result::Done) {
-                Problem("cannot save (" + why + "); the change is kept and tried again");
-                return false;
-            }
+            Problem("cannot save (" + why + "); the change is kept and tried again");
+            return false;
+        }
+    }
+
+    // Commits the pending changes in order; stops at the first that cannot commit.
+    bool FlushLocked() {
+        // Asked once a frame; with nothing waiting there is nothing kept for reads either.
+        if (pending.empty()) {
+            Healthy();
+            return true;
+        }
+        while (!pending.empty()) {
+            if (!Commit(pending.front())) return false;
             pending.pop_front();
         }
         overlay.clear();
@@ -92,19 +100,32 @@ struct PrefsStore::Impl {
         return true;
     }
 
-    bool Submit(Change c) {
-        std::lock_guard lock(m);
+    // Keeps a change that is not committed yet, in order, where reads see it.
+    void Keep(Change c) {
         if (c.all) {
             overlay.clear();
             cleared = true;
         } else {
             overlay[c.key] = c.value;
         }
+        pending.push_back(std::move(c));
+    }
+
+    bool Submit(Change c) {
+        std::lock_guard lock(m);
         // Behind changes already waiting, a change waits too: each retry may cost a lock wait, and the
         // main thread pays at most one of those a frame (Flush, once a frame).
-        bool waiting = !pending.empty();
-        pending.push_back(std::move(c));
-        return !waiting && FlushLocked();
+        if (!pending.empty()) {
+            Keep(std::move(c));
+            return false;
+        }
+        // Nothing waits, so nothing needs keeping unless this change cannot commit.
+        if (Commit(c)) {
+            Healthy();
+            return true;
+        }
+        Keep(std::move(c));
+        return false;
     }
 
     std::optional<PrefsDatabase::Value> Lookup(std::string_view key) {

@@ -1,7 +1,6 @@
 #include "engine/ui/TextLayout.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#include "app/SdlLibraries.h"
 
 #include <algorithm>
 #include <atomic>
@@ -187,8 +186,8 @@ public:
         auto key = std::make_pair(face, px);
         auto it = open_.find(key);
         if (it != open_.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(path_[face].c_str(), px);
-        if (!f) Debug::LogError(std::string("Text: cannot open font ") + path_[face] + ": " + TTF_GetError());
+        TTF_Font* f = Ttf().OpenFont(path_[face].c_str(), px);
+        if (!f) Debug::LogError(std::string("Text: cannot open font ") + path_[face] + ": " + SdlError());
         open_[key] = f;
         return f;
     }
@@ -197,10 +196,10 @@ public:
     std::pair<TTF_Font*, int> FontFor(char32_t c, int px, bool bold) {
         int latin = bold && !path_[kLatinBold].empty() ? kLatinBold : kLatin;
         TTF_Font* primary = Open(latin, px);
-        if (primary && TTF_GlyphIsProvided32(primary, c)) return {primary, latin};
+        if (primary && Ttf().GlyphIsProvided32(primary, c)) return {primary, latin};
         int cjkKey = bold ? kCjk + 10 : kCjk;
         TTF_Font* cjk = OpenCjk(px, bold);
-        if (cjk && TTF_GlyphIsProvided32(cjk, c)) return {cjk, cjkKey};
+        if (cjk && Ttf().GlyphIsProvided32(cjk, c)) return {cjk, cjkKey};
         return {primary ? primary : cjk, primary ? latin : cjkKey};
     }
 
@@ -212,27 +211,27 @@ public:
         Glyph g;
         if (font) {
             int minx, maxx, miny, maxy, adv = 0;
-            if (TTF_GlyphMetrics32(font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &adv) == 0)
+            if (Ttf().GlyphMetrics32(font, static_cast<Uint32>(c), &minx, &maxx, &miny, &maxy, &adv) == 0)
                 g.advance = adv;
             std::string one = EncodeUtf8(std::u32string(1, c));
-            SDL_Surface* s = c > ' ' ? TTF_RenderUTF8_Blended(font, one.c_str(), SDL_Color{255, 255, 255, 255})
+            SDL_Surface* s = c > ' ' ? Ttf().RenderUTF8_Blended(font, one.c_str(), SDL_Color{255, 255, 255, 255})
                                      : nullptr;
             if (s) {
-                SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-                SDL_FreeSurface(s);
+                SDL_Surface* conv = Sdl().ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+                Sdl().FreeSurface(s);
                 if (conv) {
                     g.width = conv->w;
                     g.height = conv->h;
                     g.alpha.resize(static_cast<std::size_t>(g.width * g.height));
-                    SDL_LockSurface(conv);
+                    Sdl().LockSurface(conv);
                     for (int y = 0; y < g.height; ++y) {
                         auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(conv->pixels) +
                                                                     static_cast<std::ptrdiff_t>(y) * conv->pitch);
                         for (int x = 0; x < g.width; ++x)
                             g.alpha[static_cast<std::size_t>(y * g.width + x)] = static_cast<std::uint8_t>(row[x] >> 24);
                     }
-                    SDL_UnlockSurface(conv);
-                    SDL_FreeSurface(conv);
+                    Sdl().UnlockSurface(conv);
+                    Sdl().FreeSurface(conv);
                 }
             }
         }
@@ -242,25 +241,25 @@ public:
     int Ascent(char32_t c, int px, bool bold) {
         auto [font, face] = FontFor(c, px, bold);
         (void)face;
-        return font ? TTF_FontAscent(font) : px;
+        return font ? Ttf().FontAscent(font) : px;
     }
 
     // Line metrics come from the Latin face so mixed lines keep one baseline.
     void LineMetrics(int px, bool bold, int& ascent, int& height) {
         TTF_Font* f = Open(bold && !path_[kLatinBold].empty() ? kLatinBold : kLatin, px);
         if (!f) f = OpenCjk(px, bold);
-        ascent = f ? TTF_FontAscent(f) : px;
-        height = f ? TTF_FontLineSkip(f) : px;
+        ascent = f ? Ttf().FontAscent(f) : px;
+        height = f ? Ttf().FontLineSkip(f) : px;
     }
 
 private:
     Fonts() = default;
     ~Fonts() {
         for (auto& [k, f] : open_)
-            if (f) TTF_CloseFont(f);
+            if (f) Ttf().CloseFont(f);
         for (auto& [k, f] : cjkOpen_)
-            if (f) TTF_CloseFont(f);
-        if (ttfStarted_) TTF_Quit();
+            if (f) Ttf().CloseFont(f);
+        if (ttfStarted_) Ttf().Quit();
     }
 
     TTF_Font* OpenCjk(int px, bool bold) {
@@ -269,9 +268,9 @@ private:
         auto key = std::make_pair(px, bold);
         auto it = cjkOpen_.find(key);
         if (it != cjkOpen_.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(path_[kCjk].c_str(), px);
-        if (!f) Debug::LogError(std::string("Text: cannot open font ") + path_[kCjk] + ": " + TTF_GetError());
-        else if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);  // the CJK face has no bold cut
+        TTF_Font* f = Ttf().OpenFont(path_[kCjk].c_str(), px);
+        if (!f) Debug::LogError(std::string("Text: cannot open font ") + path_[kCjk] + ": " + SdlError());
+        else if (bold) Ttf().SetFontStyle(f, TTF_STYLE_BOLD);  // the CJK face has no bold cut
         cjkOpen_[key] = f;
         return f;
     }
@@ -279,9 +278,14 @@ private:
     void Init() {
         if (inited_) return;
         inited_ = true;
-        if (!TTF_WasInit()) {
-            if (TTF_Init() != 0) {
-                Debug::LogError(std::string("Text: SDL_ttf failed to start: ") + TTF_GetError());
+        std::string missing;
+        if (!LoadTtf(&missing)) {
+            Debug::LogError("Text: " + missing + "; text is not drawn");
+            return;
+        }
+        if (!Ttf().WasInit()) {
+            if (Ttf().Init() != 0) {
+                Debug::LogError(std::string("Text: SDL_ttf failed to start: ") + SdlError());
                 return;
             }
             ttfStarted_ = true;

@@ -80,7 +80,10 @@ void TimeNotifier::SetDeltaTime(float unscaled, float scaled) {
 }
 
 void TimeNotifier::Update() {
-    std::vector<std::pair<std::uint16_t, std::shared_ptr<Timer>>> entries;
+    // Walked over a copy, since a timer's task may add or stop timers; the copy's storage is kept
+    // from frame to frame (a task that runs Update again gets storage of its own).
+    std::vector<Entry> entries;
+    entries.swap(scratch_);
     {
         std::lock_guard lock(mutex_);
         entries.assign(timers_.begin(), timers_.end());
@@ -94,6 +97,8 @@ void TimeNotifier::Update() {
             if (it != timers_.end() && it->second == timer) timers_.erase(it);
         }
     }
+    entries.clear();
+    if (scratch_.empty()) scratch_.swap(entries);
 }
 
 }  // namespace Common

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "MyCommon/Scheduler/Timer.h"
 
@@ -33,8 +35,10 @@ public:
 
 private:
     std::shared_ptr<Timer> Make(float delay, int times, bool unscaled, std::function<void()> task);
+    using Entry = std::pair<std::uint16_t, std::shared_ptr<Timer>>;
     mutable std::mutex mutex_;
     std::map<std::uint16_t, std::shared_ptr<Timer>> timers_;
+    std::vector<Entry> scratch_;
 };
 
 }  // namespace Common

@@ -48,6 +48,10 @@ public:
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
     const std::vector<std::int16_t>& data() const;
+    // The file the samples are read from, for outputs that stream them; empty for clips made in memory.
+    const std::string& filePath() const { return file_.path; }
+    // Whether the samples are held in memory (always, for clips made in memory).
+    bool samplesInMemory() const;
     // Unique for the life of the program; backends key their converted copies by it.
     std::uint64_t id() const { return id_; }
 
