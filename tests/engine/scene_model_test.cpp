@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "support/LogCapture.h"
 
 using namespace engine;
@@ -307,6 +308,22 @@ TEST_F(SceneModel, ComponentLookupsByClassBaseAndInterfaceGiveTheRightPart) {
     GameObject* copy = Instantiate(*go);
     EXPECT_EQ(copy->GetComponent<ITagged>()->tagged(), 30);
     EXPECT_EQ(copy->GetComponents<B>().size(), 1u);
+}
+
+// Every component answers its object's current transform: after the transform is swapped for a
+// rectangle, and in a copy (where it is the copy's own).
+TEST_F(SceneModel, ComponentsAnswerTheirObjectsCurrentTransform) {
+    auto* go = GameObject::Create("holder");
+    A* a = go->AddComponent<A>();
+    B* b = go->AddComponent<B>();
+    EXPECT_EQ(a->transform(), go->transform());
+    auto* rect = go->ReplaceTransform<RectTransform>();
+    for (Component* c : std::vector<Component*>{a, b, rect}) EXPECT_EQ(c->transform(), rect);
+    A* later = go->AddComponent<A>();
+    EXPECT_EQ(later->transform(), rect);
+    GameObject* copy = Instantiate(*go);
+    for (auto& c : copy->components()) EXPECT_EQ(c->transform(), copy->transform());
+    EXPECT_NE(copy->transform(), rect);
 }
 
 }  // namespace
