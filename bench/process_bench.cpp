@@ -6,14 +6,15 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "MyCommon/Logger/CLogger.h"
@@ -33,8 +34,20 @@ struct Run {
     int status = -1;
 };
 
-// Runs the program with `args` and a fresh data folder, its output thrown away.
-Run RunZorbel(std::vector<std::string> args) {
+// The program's own high-water mark of resident memory, in kilobytes (0 once it is gone). The resource
+// usage wait4 reports is no good for this: a spawned child's peak starts at its parent's, and this
+// process holds a whole scene of its own.
+double HighWaterKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+    return 0;
+}
+
+// Runs the program with `args` and a fresh data folder, its output thrown away. With `watchMemory`
+// its memory is read every fraction of a millisecond until it exits (its peak only ever grows).
+Run RunZorbel(std::vector<std::string> args, bool watchMemory = false) {
     static int n = 0;
     auto dir = std::filesystem::temp_directory_path() /
                ("zorbel-proc-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
@@ -54,11 +67,17 @@ Run RunZorbel(std::vector<std::string> args) {
     pid_t pid = 0;
     auto begun = std::chrono::steady_clock::now();
     if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        struct rusage usage {};
         int status = 0;
-        if (wait4(pid, &status, 0, &usage) == pid) {
+        double peak = 0;
+        pid_t done = 0;
+        while (watchMemory && (done = waitpid(pid, &status, WNOHANG)) == 0) {
+            peak = std::max(peak, HighWaterKilobytes(pid));
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        if (done == 0) done = waitpid(pid, &status, 0);
+        if (done == pid) {
             run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-            run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // Linux reports kilobytes
+            run.peakMegabytes = peak / 1024.0;
             run.status = status;
         }
     }
@@ -146,12 +165,12 @@ void BM_ProcessStartupToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessStartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Peak resident memory in megabytes of a 50-play headless autoplay (target: 25 at most).
+// Peak resident memory in megabytes of a 50-play headless autoplay, the program's own (target: 25 at most).
 void BM_ProcessPeakMemory(benchmark::State& state) {
     std::vector<double> mb;
     for (auto _ : state)
         for (int i = 0; i < kRuns; ++i) {
-            Run r = RunZorbel({"--headless", "--autoplay", "50", "--seed", "1"});
+            Run r = RunZorbel({"--headless", "--autoplay", "50", "--seed", "1"}, true);
             if (!Ok(state, r)) return;
             mb.push_back(r.peakMegabytes);
         }

@@ -48,6 +48,10 @@ float MultipleMoney_Random::GetRandomAmount() {
 
 std::string MultipleMoney_Random::ConvertListToString(const std::vector<float>& list) {
     std::string text;
-    for (std::size_t i = 0; i < list.size(); ++i) text += (i ? ", " : "") + FloatText(list[i]) + "x";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) text += ", ";
+        text += FloatText(list[i]);
+        text += 'x';
+    }
     return text;
 }
