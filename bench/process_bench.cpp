@@ -17,12 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "MyCommon/Logger/CLogger.h"
-#include "Scene/AutoPlayer.h"
+#include "HeadlessGame.h"
 #include "Scene/MainScene.h"
-#include "engine/Engine.h"
-#include "engine/render/RenderModule.h"
-#include "engine/store/Prefs.h"
 
 extern char** environ;
 
@@ -108,31 +104,10 @@ constexpr int kRuns = 3;
 // The game time `plays` seeded one-coin plays take, counted frame by frame in this process the way the
 // headless program runs them (the program itself does not print it).
 double GameSecondsOfAutoplay(int plays, int seed) {
-    auto dir = std::filesystem::temp_directory_path() / ("zorbel-proc-bench-game-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    engine::Debug::SetConsoleEcho(false);
-    engine::Prefs::Close();
-    engine::Application::SetPersistentDataPath(dir.string());
-    Common::CLogger::Reset();
-    long frames = 0;
-    {
-        engine::Random::InitState(static_cast<std::uint32_t>(seed));
-        engine::Runtime rt;
-        rt.Get<engine::RenderModule>().SetDrawFrames(false);
-        MainScene::Register();
-        engine::SceneManager::LoadScene(MainScene::kName);
-        auto* player = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
-        player->plays = plays;
-        while (!player->done() && frames < 7200L * plays) {
-            rt.RunFrames(1);
-            ++frames;
-        }
-        rt.Quit();
-    }
-    engine::Prefs::Close();
-    std::filesystem::remove_all(dir);
-    return static_cast<double>(frames) / 60.0;
+    bench::HeadlessGame game(static_cast<std::uint32_t>(seed));
+    MainScene::Register();
+    engine::SceneManager::LoadScene(MainScene::kName);
+    return static_cast<double>(game.PlayOut(*game.AddPlayer(plays))) / 60.0;
 }
 
 // Game seconds per wall second of a 100-play seeded headless autoplay, start-up and exit included

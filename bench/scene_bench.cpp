@@ -5,14 +5,12 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "DropCoin/DropCoinManager.h"
 #include "ETManualManager.h"
 #include "EffectTrigger/EffectTrigger.h"
 #include "EffectTrigger/EffectTriggerListSO.h"
 #include "EffectTrigger/EffectTriggerManager.h"
-#include "MyCommon/Logger/CLogger.h"
 #include "Scene/AutoPlayer.h"
 #include "Scene/MainScene.h"
 #include "engine/Engine.h"
@@ -26,54 +24,23 @@
 #include <unordered_set>
 
 #include "Box2DTwin.h"
+#include "HeadlessGame.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/Physics2DSystem.h"
 
 namespace {
 
-// A fresh data folder per run, so every run starts from a new install.
-std::string FreshDataDir() {
-    static int n = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("zorbel-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
-void Prepare(const std::string& dir) {
-    engine::Debug::SetConsoleEcho(false);
-    engine::Prefs::Close();
-    engine::Application::SetPersistentDataPath(dir);
-    Common::CLogger::Reset();
-}
-
 // Simulated game seconds per wall second over 100 one-coin plays on level 0 (target: 500 or more).
 void BM_AutoplaySpeed(benchmark::State& state) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
-        std::string dir = FreshDataDir();
-        Prepare(dir);
-        {
-            engine::Runtime rt;
-            // As the headless program runs: no frame is drawn.
-            rt.Get<engine::RenderModule>().SetDrawFrames(false);
-            engine::Random::InitState(1);
-            MainScene::Build();
-            auto* player = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
-            player->plays = 100;
-            auto begun = std::chrono::steady_clock::now();
-            long frames = 0;
-            while (!player->done() && frames < 100 * 7200) {
-                rt.RunFrames(1);
-                ++frames;
-            }
-            wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
-            simulated += static_cast<double>(frames) / 60.0;
-            rt.Quit();
-        }
-        engine::Prefs::Close();
-        std::filesystem::remove_all(dir);
+        bench::HeadlessGame game(1);
+        MainScene::Build();
+        AutoPlayer* player = game.AddPlayer(100);
+        auto begun = std::chrono::steady_clock::now();
+        long frames = game.PlayOut(*player);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        simulated += static_cast<double>(frames) / 60.0;
     }
     state.counters["game_s_per_wall_s"] = simulated / wall;
 }
@@ -83,8 +50,7 @@ BENCHMARK(BM_AutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_StartupToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        std::string dir = FreshDataDir();
-        Prepare(dir);
+        std::string dir = bench::FreshDataDir();
         state.ResumeTiming();
         {
             engine::Runtime rt;
@@ -92,7 +58,6 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
             engine::SceneManager::LoadScene(MainScene::kName);
             rt.RunFrames(1);
             state.PauseTiming();
-            rt.Quit();
         }
         engine::Prefs::Close();
         std::filesystem::remove_all(dir);
@@ -119,14 +84,11 @@ double ThreadSeconds() {
 // coins left the board and the game paid and saved them too.
 void BM_SceneFrameWithCoins(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    std::string dir = FreshDataDir();
-    Prepare(dir);
     double engineSeconds = 0, rawSeconds = 0, engineAll = 0, rawAll = 0;
     std::int64_t frames = 0;
     {
-        engine::Runtime rt;
-        rt.Get<engine::RenderModule>().SetDrawFrames(false);
-        engine::Random::InitState(3);
+        bench::HeadlessGame game(3);
+        engine::Runtime& rt = game.rt();
         MainScene::Build();
         rt.RunFrames(2);
         DropCoinManager* loop = DropCoinManager::Instance();
@@ -161,10 +123,7 @@ void BM_SceneFrameWithCoins(benchmark::State& state) {
             raw.RemoveMissing(live);
             state.ResumeTiming();
         }
-        rt.Quit();
     }
-    engine::Prefs::Close();
-    std::filesystem::remove_all(dir);
     state.counters["ratio_to_raw_box2d"] = rawSeconds > 0 ? engineSeconds / rawSeconds : 0;
     state.counters["ratio_all_frames"] = rawAll > 0 ? engineAll / rawAll : 0;
     state.counters["frames_measured"] = static_cast<double>(frames);
@@ -180,44 +139,29 @@ BENCHMARK(BM_SceneFrameWithCoins)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark:
 void BM_AutoplayWholeCatalogue(benchmark::State& state) {
     double simulated = 0, wall = 0;
     for (auto _ : state) {
-        std::string dir = FreshDataDir();
-        Prepare(dir);
-        {
-            engine::Runtime rt;
-            rt.Get<engine::RenderModule>().SetDrawFrames(false);
-            engine::Random::InitState(1);
-            MainScene::Build();
-            rt.RunFrames(2);
-            EffectTriggerManager* board = EffectTriggerManager::Instance();
-            std::vector<int> all(static_cast<std::size_t>(board->EffectTriggerList->Count()));
-            for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-            ETManualManager::Instance()->UnlockIDs(all);
-            long frames = 0;
-            std::chrono::duration<double> spent{};
-            for (int layout = 0; layout < 5; ++layout) {
-                for (auto& t : std::vector<engine::Ref<EffectTrigger>>(board->effectTriggers))
-                    if (EffectTrigger* e = t.get()) board->DestroyEffectTrigger(e, true);
-                while (board->IsCanGetEffectTrigger())
-                    if (!board->GetEffectTrigger_RandomUnlock()) break;
-                auto* player = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
-                player->plays = 20;
-                auto begun = std::chrono::steady_clock::now();
-                long here = 0;
-                while (!player->done() && here < 20 * 7200) {
-                    rt.RunFrames(1);
-                    ++here;
-                }
-                spent += std::chrono::steady_clock::now() - begun;
-                frames += here;
-                engine::Destroy(player->gameObject());
-                rt.RunFrames(1);
-            }
-            wall += spent.count();
-            simulated += static_cast<double>(frames) / 60.0;
-            rt.Quit();
+        bench::HeadlessGame game(1);
+        MainScene::Build();
+        game.rt().RunFrames(2);
+        EffectTriggerManager* board = EffectTriggerManager::Instance();
+        std::vector<int> all(static_cast<std::size_t>(board->EffectTriggerList->Count()));
+        for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+        ETManualManager::Instance()->UnlockIDs(all);
+        long frames = 0;
+        std::chrono::duration<double> spent{};
+        for (int layout = 0; layout < 5; ++layout) {
+            for (auto& t : std::vector<engine::Ref<EffectTrigger>>(board->effectTriggers))
+                if (EffectTrigger* e = t.get()) board->DestroyEffectTrigger(e, true);
+            while (board->IsCanGetEffectTrigger())
+                if (!board->GetEffectTrigger_RandomUnlock()) break;
+            AutoPlayer* player = game.AddPlayer(20);
+            auto begun = std::chrono::steady_clock::now();
+            frames += game.PlayOut(*player);
+            spent += std::chrono::steady_clock::now() - begun;
+            engine::Destroy(player->gameObject());
+            game.rt().RunFrames(1);
         }
-        engine::Prefs::Close();
-        std::filesystem::remove_all(dir);
+        wall += spent.count();
+        simulated += static_cast<double>(frames) / 60.0;
     }
     state.counters["game_s_per_wall_s"] = simulated / wall;
 }

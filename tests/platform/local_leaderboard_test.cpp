@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/LocalLeaderboard.h"
+#include "support/KilledWriter.h"
 #include "support/ScratchFolder.h"
 
 using platform::LocalLeaderboard;
@@ -72,30 +71,14 @@ TEST(LocalLeaderboard, AKilledGameLosesNoUpdateItWasAnswered) {
     const std::string path = dir / "leaderboard.db";
     double lastAnswered = 0;
     for (int round = 0; round < 6; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            LocalLeaderboard board(path);
-            for (double v = lastAnswered + 1;; ++v) {
-                auto r = board.Update("WeekRank", Member("p1", "Player"), v, false);
-                if (!r.ok() || write(fds[1], &v, sizeof v) != sizeof v) _exit(3);
-            }
-        }
-        close(fds[1]);
-        double v = 0;
-        for (int i = 0; i < 20 + 37 * round; ++i) {
-            ASSERT_EQ(read(fds[0], &v, sizeof v), static_cast<ssize_t>(sizeof v)) << "the writer stopped early";
-            lastAnswered = v;
-        }
-        kill(pid, SIGKILL);
-        while (read(fds[0], &v, sizeof v) == static_cast<ssize_t>(sizeof v)) lastAnswered = v;
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
+        std::optional<double> answered =
+            test::KillWriterAfter<double>(20 + 37 * round, [&](const std::function<bool(double)>& report) {
+                LocalLeaderboard board(path);
+                for (double v = lastAnswered + 1;; ++v)
+                    if (!board.Update("WeekRank", Member("p1", "Player"), v, false).ok() || !report(v)) return;
+            });
+        ASSERT_TRUE(answered) << "the writer stopped early, round " << round;
+        lastAnswered = *answered;
 
         LocalLeaderboard reopened(path);
         auto top = reopened.Top("WeekRank", 0, 1);
