@@ -9,6 +9,8 @@ namespace Common {
 // Base of the game's managers: one instance per class, reached through Instance(), either placed in
 // the scene or created on first access under "ManagerRoot_MonoSingleton". Init() runs once for the
 // instance that registers. Each manager names its full name (namespace included) with FullName().
+// Nothing is made while the world destroys a scene, and a manager placed in the scene replaces one that
+// Instance() made before it woke.
 template <class T>
 class MonoSingleton : public engine::Behaviour {
 public:
@@ -30,6 +32,8 @@ private:
     static bool QuitHeard() { return isApplicationQuit_ && quitRun_ == engine::Runtime::generation(); }
 
     static inline engine::Ref<T> instance_;
+    // The registered instance is one Instance() made on its own object, not one placed in the scene.
+    static inline bool instanceMade_ = false;
     static inline engine::Ref<engine::GameObject> managerRoot_;
     static inline bool isApplicationQuit_ = false;
     static inline std::uint64_t quitRun_ = 0;
@@ -42,7 +46,11 @@ T* MonoSingleton<T>::Instance() {
     if ((QuitHeard() || engine::Application::isQuitting()) && engine::Application::isPlaying())
         return nullptr;
     if (!engine::World::HasCurrent()) return nullptr;
+    // Teardown code asking while a scene is destroyed gets nothing: a manager found or made now would
+    // outlive the load and stand in for the next scene's own.
+    if (engine::World::Current().clearing()) return nullptr;
     instance_ = engine::FindObjectOfType<T>();
+    instanceMade_ = false;
     if (T* found = instance_.get()) {
         found->Init();
         return found;
@@ -52,6 +60,7 @@ T* MonoSingleton<T>::Instance() {
     T* made = go->AddComponent<T>();
     bool woke = made->isAwake();
     instance_ = made;
+    instanceMade_ = true;
     // Inside a scene build the engine holds wake-ups until the build ends; by then the manager is
     // registered and its wake-up would skip Init, so it runs here, once.
     if (!woke) made->Init();
@@ -65,8 +74,14 @@ T* MonoSingleton<T>::Instance() {
 
 template <class T>
 void MonoSingleton<T>::Awake() {
-    if (instance_) return;  // a duplicate: left alone, never set up
+    if (T* live = instance_.get()) {
+        if (live == this || !instanceMade_) return;  // a duplicate: left alone, never set up
+        // The scene's own manager wakes after a first access made one in its place: it takes over, and the
+        // made one goes with the object made for it, so the two never run side by side.
+        engine::Destroy(live->gameObject());
+    }
     instance_ = static_cast<T*>(this);
+    instanceMade_ = false;
     Init();
 }
 

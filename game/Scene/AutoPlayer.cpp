@@ -65,7 +65,8 @@ void AutoPlayer::Start() {
         _afterRedeem = _phase;
         _phase = Phase::Redeeming;
     }
-    if (DropCoinManager* loop = DropCoinManager::Instance())
+    _loop = DropCoinManager::Instance();
+    if (DropCoinManager* loop = _loop.get())
         _resultListener = loop->OpenPlayResult_UIWindow.Subscribe([this](std::int32_t total, std::int32_t) {
             _lastTotal = total;
             _resultOpened = true;
@@ -73,7 +74,7 @@ void AutoPlayer::Start() {
 }
 
 void AutoPlayer::OnDestroy() {
-    if (DropCoinManager* loop = DropCoinManager::Instance())
+    if (DropCoinManager* loop = _loop.get())
         loop->OpenPlayResult_UIWindow.Unsubscribe(_resultListener);
 }
 
@@ -85,7 +86,7 @@ void AutoPlayer::FillBoard() {
 }
 
 void AutoPlayer::Update() {
-    DropCoinManager* loop = DropCoinManager::Instance();
+    DropCoinManager* loop = _loop.get();
     if (!loop || done()) return;
     if (_wait > 0) {
         --_wait;

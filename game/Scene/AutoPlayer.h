@@ -8,6 +8,7 @@
 
 class BuyETReturn_UIWindow;
 class Chest_UIWindow;
+class DropCoinManager;
 class Shop_UIWindow;
 namespace platform {
 class AdvertOverlay;
@@ -88,6 +89,8 @@ class AutoPlayer : public engine::Behaviour {
     std::int32_t _stockBeforeVideo = 0;
     bool _redeemStarted = false;
     engine::CoroutineHandle _redeeming;
+    // The play loop it listens to, kept from its start: its end may come while the scene is destroyed.
+    engine::Ref<DropCoinManager> _loop;
     // The windows it presses and the advert it watches, asked for every frame of their phases.
     KeptObject<Shop_UIWindow> _shop;
     KeptObject<Chest_UIWindow> _chestWindow;

@@ -243,4 +243,24 @@ TEST_F(AssetManagerTest, AFailedAsyncLoadCallsBackWithNullAndReportsEvenWhenItsL
     EXPECT_TRUE(log.Contains(LogType::Error, "Load name = Items/Nope.asset tpye = "));
 }
 
+// The manager goes with its scene, the pool root it made is kept across loads: each later manager takes
+// that root, and what the old pools held goes with them.
+TEST_F(AssetManagerTest, EverySceneLoadKeepsTheOnePoolRootAndEmptiesIt) {
+    SceneManager::Register("Level", [] {});
+    Ref<Transform> first = manager().PoolRoot;
+    for (int load = 1; load <= 3; ++load) {
+        ASSERT_TRUE(manager().FreeGameObject(manager().Instantiate("Items/Coin.asset")));
+        ASSERT_EQ(first->childCount(), 1) << "load " << load;
+        SceneManager::LoadScene("Level");
+        rt.RunFrames(1);
+        ASSERT_TRUE(first) << "load " << load;
+        EXPECT_EQ(manager().PoolRoot.get(), first.get()) << "load " << load;
+        int roots = 0;
+        for (Transform* root : rt.world().roots()) roots += root->gameObject()->name == "[Asset Pool]";
+        EXPECT_EQ(roots, 1) << "load " << load;
+        EXPECT_EQ(first->childCount(), 0) << "load " << load << ": an old pool's instance stayed";
+    }
+    SceneManager::Reset();
+}
+
 }  // namespace

@@ -31,6 +31,8 @@ FIXTURE_MANAGER(PlacedManager);
 FIXTURE_MANAGER(TwinManager);
 FIXTURE_MANAGER(BuildManager);
 FIXTURE_MANAGER(ReplacedManager);
+FIXTURE_MANAGER(LateManager);
+FIXTURE_MANAGER(ClearedManager);
 FIXTURE_MANAGER(QuitLiveManager);
 FIXTURE_MANAGER(QuitAbsentManager);
 FIXTURE_MANAGER(QuitDestroyedManager);
@@ -45,6 +47,20 @@ public:
 
 protected:
     void Awake() override { ++ownWakes; }
+};
+
+// Asks for a manager while its scene is being destroyed, as teardown code does.
+class AsksWhenDestroyed : public Behaviour {
+    ZORBEL_COMPONENT(AsksWhenDestroyed)
+public:
+    static inline int asked = 0;
+    static inline ClearedManager* answer = nullptr;
+
+protected:
+    void OnDestroy() override {
+        ++asked;
+        answer = ClearedManager::Instance();
+    }
 };
 
 }  // namespace Fixture
@@ -147,6 +163,57 @@ TEST_F(MonoSingletonTest, ADestroyedCreatedManagerIsMadeAnewOnTheNextAccess) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->inits, 1);
     EXPECT_EQ(CountNamed("Fixture.CreatedManagerScript"), 1);
+}
+
+TEST_F(MonoSingletonTest, ASceneOwnManagerReplacesOneMadeOnFirstAccess) {
+    // Reached during the build before the scene's own manager was there.
+    ReplacedManager* made = nullptr;
+    ReplacedManager* placed = nullptr;
+    SceneManager::Register("Replaced", [&] {
+        made = ReplacedManager::Instance();
+        placed = GameObject::Create("placed")->AddComponent<ReplacedManager>();
+    });
+    SceneManager::LoadScene("Replaced");
+    ASSERT_NE(made, nullptr);
+    ASSERT_NE(placed, made);
+    Ref<ReplacedManager> stray = made;
+    EXPECT_EQ(ReplacedManager::Instance(), placed);
+    EXPECT_EQ(placed->inits, 1);
+    rt.RunFrames(1);
+    EXPECT_FALSE(stray) << "the made one is not left running beside the scene's own";
+    EXPECT_EQ(ReplacedManager::Instance(), placed);
+    EXPECT_EQ(placed->inits, 1);
+
+    // Reached at run time, then a manager of the class is placed.
+    LateManager* early = LateManager::Instance();
+    Ref<LateManager> earlyRef = early;
+    auto* late = GameObject::Create("late")->AddComponent<LateManager>();
+    EXPECT_EQ(LateManager::Instance(), late);
+    EXPECT_EQ(late->inits, 1);
+    rt.RunFrames(1);
+    EXPECT_FALSE(earlyRef);
+
+    // A placed instance is never replaced: a second one stays a duplicate.
+    auto* twin = GameObject::Create("twin")->AddComponent<LateManager>();
+    EXPECT_EQ(LateManager::Instance(), late);
+    EXPECT_EQ(twin->inits, 0);
+}
+
+TEST_F(MonoSingletonTest, NothingIsMadeWhileTheSceneIsDestroyed) {
+    SceneManager::Register("Asking", [] { GameObject::Create("asker")->AddComponent<AsksWhenDestroyed>(); });
+    SceneManager::Register("Next", [] {});
+    SceneManager::LoadScene("Asking");
+    AsksWhenDestroyed::asked = 0;
+    SceneManager::LoadScene("Next");
+    EXPECT_EQ(AsksWhenDestroyed::asked, 1);
+    EXPECT_EQ(AsksWhenDestroyed::answer, nullptr);
+    rt.RunFrames(1);
+    EXPECT_EQ(CountNamed("Fixture.ClearedManagerScript"), 0) << "a manager made then outlives the load";
+    EXPECT_EQ(CountNamed("ManagerRoot_MonoSingleton"), 0);
+    // Once the scene stands, the first access makes it as before.
+    ClearedManager* made = ClearedManager::Instance();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->inits, 1);
 }
 
 TEST_F(MonoSingletonTest, AManagerWithItsOwnWakeUpRegistersOnlyThroughInstance) {

@@ -1,9 +1,12 @@
 // The button autoplay presses between two plays is the result window's, whatever became of the window
-// the scene built: destroyed, rebuilt in its place, or built again by a later run.
+// the scene built: destroyed, rebuilt in its place, or built again by a later run; and the play loop
+// still ends its plays after the main scene was loaded again in the same run.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "DropCoin/DropCoinManager.h"
 #include "GameGlobalManager.h"
 #include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
 #include "MyCommon/Logger/CLogger.h"
@@ -50,6 +53,12 @@ class SceneResultButton : public ::testing::Test {
         return player->done();
     }
     static PlayResult_UIWindow* Window() { return engine::FindObjectOfType<PlayResult_UIWindow>(); }
+    static int RootsNamed(const std::string& name) {
+        int n = 0;
+        for (engine::Transform* root : engine::World::Current().roots())
+            n += root->gameObject()->name == name && !root->gameObject()->IsDestroyPending();
+        return n;
+    }
 
     test::ScratchFolder dir;
 };
@@ -82,6 +91,36 @@ TEST_F(SceneResultButton, AutoplayGoesOnInALaterRun) {
         ASSERT_NE(window, nullptr) << "run " << run;
         EXPECT_EQ(MainScene::ResultButton(), window->Claim_Button.get()) << "run " << run;
         EXPECT_TRUE(Autoplay(*rt, 2)) << "run " << run;
+    }
+}
+
+// Loading the scene again destroys the old one while its autoplayer lets go of the play loop: nothing it
+// reaches then may outlive the load and stand in for the new scene's own managers.
+TEST_F(SceneResultButton, AutoplayGoesOnAfterTheSceneLoadsAgain) {
+    auto rt = Run();
+    ASSERT_TRUE(Autoplay(*rt, 1));
+    for (int load = 1; load <= 2; ++load) {
+        engine::SceneManager::LoadScene(MainScene::kName);
+        rt->RunFrames(2);
+        ASSERT_TRUE(Autoplay(*rt, 1)) << "load " << load << ": the play never ended";
+        PlayResult_UIWindow* window = Window();
+        ASSERT_NE(window, nullptr) << "load " << load;
+        EXPECT_TRUE(window->IsRunning()) << "load " << load << ": the result window stayed shut";
+        EXPECT_EQ(engine::FindObjectsOfType<DropCoinManager>().size(), 1u) << "load " << load;
+        EXPECT_EQ(DropCoinManager::Instance(), engine::FindObjectsOfType<DropCoinManager>().front());
+    }
+}
+
+// The asset manager goes with each scene, its pool root is kept: every later manager takes that root.
+TEST_F(SceneResultButton, OneAssetPoolRootWhateverTheNumberOfLoads) {
+    auto rt = Run();
+    for (int load = 0; load < 3; ++load) {
+        if (load > 0) {
+            engine::SceneManager::LoadScene(MainScene::kName);
+            rt->RunFrames(2);
+        }
+        ASSERT_TRUE(Autoplay(*rt, 1)) << "load " << load;  // a coin that leaves reaches the asset manager
+        EXPECT_EQ(RootsNamed("[Asset Pool]"), 1) << "load " << load;
     }
 }
 

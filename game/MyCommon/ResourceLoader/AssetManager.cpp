@@ -8,7 +8,10 @@ namespace Common {
 
 void AssetManager::Init() {
     MonoSingleton<AssetManager>::Init();
-    if (!PoolRoot) PoolRoot = engine::GameObject::Create("[Asset Pool]")->transform();
+    // The root outlives scene loads and its manager does not: a later manager takes the one already kept.
+    if (!PoolRoot)
+        if (engine::GameObject* kept = engine::GameObject::Find(kPoolRootName)) PoolRoot = kept->transform();
+    if (!PoolRoot) PoolRoot = engine::GameObject::Create(kPoolRootName)->transform();
     engine::DontDestroyOnLoad(PoolRoot->gameObject());
     // The scheduler runs its actions on the main thread, which alone may destroy engine objects.
     engine::Ref<AssetManager> self = this;

@@ -23,6 +23,7 @@ class AssetManager : public MonoSingleton<AssetManager> {
   public:
     static constexpr const char* FullName() { return "Common.AssetManager"; }
     static constexpr float kReleaseInterval = 600;
+    static constexpr const char* kPoolRootName = "[Asset Pool]";
 
     AssetManager() = default;
     AssetManager(const AssetManager& o) : MonoSingleton<AssetManager>(o), PoolRoot(o.PoolRoot) {}

@@ -34,6 +34,9 @@ public:
     void DestroyImmediate(Object* object);
     // Destroys every object of the scene (those kept across scene changes too when `all`).
     void Clear(bool all);
+    // True while Clear destroys the scene: code run by those destructions must not build anything that
+    // would outlive it.
+    bool clearing() const { return clearing_; }
     void DontDestroyOnLoad(GameObject* go);
 
     GameObject* Instantiate(const GameObject& original, Transform* parent, const Vector3* position,
