@@ -91,8 +91,13 @@ void Ranking_UIWindow::InitData() {
     // succession never mix or double their rows.
     const std::uint64_t read = ++lastRead_;
     engine::Ref<Ranking_UIWindow> self(this);
-    sdk->GetLeaderboard(
-        RankName, 0, RankShowNumber, {"username", "nickname"},
+    const platform::LeaderboardHandle board{RankName, MemberType};
+    platform::LeaderboardQuery query;
+    query.version = platform::LeaderboardQuery::kCurrentVersion;
+    query.limit = RankShowNumber;
+    query.selectKeys = {"username", "nickname"};
+    sdk->GetResults(
+        board, query,
         [self, read](const platform::PlatformResult<std::vector<platform::LeaderboardEntry>>& r) {
             OnMainThread([self, read, r] {
                 if (Ranking_UIWindow* w = self.get()) w->OnRead(read, r);
@@ -134,7 +139,14 @@ void Ranking_UIWindow::ContentScrollViewCallBack(engine::GameObject* cell, std::
         back->color = row.self ? UIWindowBuilder::Look::kTitleBar : UIWindowBuilder::Look::kPanel;
 }
 
-void Ranking_UIWindow::ChangeSelfRecord(const std::any& rMessage) {
+void Ranking_UIWindow::ChangeSelfRecord(const std::any& rMessage) { StartCoroutine(_ChangeSelfRecord(rMessage)); }
+
+engine::Coroutine Ranking_UIWindow::_ChangeSelfRecord(std::any rMessage) {
+    ChangeSelfRecord_Async(rMessage);
+    co_await engine::WaitForNextFrame();
+}
+
+void Ranking_UIWindow::ChangeSelfRecord_Async(const std::any& rMessage) {
     const std::int32_t* best = std::any_cast<std::int32_t>(&rMessage);
     auto sdk = platform::PlatformServices::platform;
     if (!best || !sdk) return;
@@ -142,8 +154,8 @@ void Ranking_UIWindow::ChangeSelfRecord(const std::any& rMessage) {
     sdk->GetCurrentUser([sdk, value](const platform::PlatformResult<platform::PlatformUser>& user) {
         // Not signed in: nothing is submitted, and nothing retries later.
         if (!user.ok()) return;
-        OnMainThread([sdk, value] {
-            sdk->UpdateStatistics({{RankName, value}}, false,
+        OnMainThread([sdk, value, player = *user.value] {
+            sdk->UpdateStatistics(player, {{RankName, value}}, false,
                                   [](const platform::PlatformResult<std::map<std::string, double>>&) {});
         });
     });

@@ -50,7 +50,12 @@ class Ranking_UIWindow : public UIWindow {
     void OnDestroy() override;
 
   private:
+    // The new-record message's handler: runs _ChangeSelfRecord on this window.
     void ChangeSelfRecord(const std::any& rMessage);
+    // Starts the submission and waits one frame; the submission itself is not waited for.
+    engine::Coroutine _ChangeSelfRecord(std::any rMessage);
+    // Submits the new best as the signed-in player's value; nothing without a player.
+    void ChangeSelfRecord_Async(const std::any& rMessage);
     void ShowContentItem();
     // Reads the top entries; `done` runs with the rows of the read when it is still the newest one.
     void InitData();

@@ -57,36 +57,54 @@ void FakePlatformSdk::GetCurrentUser(std::function<void(const PlatformResult<Pla
     delivery.Send([result, done = std::move(done)] { done(result); });
 }
 
-void FakePlatformSdk::GetLeaderboard(const std::string& statistic, int skip, int limit,
-                                     const std::vector<std::string>& selectKeys,
-                                     std::function<void(const PlatformResult<std::vector<LeaderboardEntry>>&)> done) {
+namespace {
+
+std::string Joined(const std::vector<std::string>& keys) {
+    std::string out;
+    for (const auto& k : keys) out += (out.empty() ? "" : ",") + k;
+    return out;
+}
+
+}  // namespace
+
+void FakePlatformSdk::GetResults(const LeaderboardHandle& board, const LeaderboardQuery& query,
+                                 std::function<void(const PlatformResult<std::vector<LeaderboardEntry>>&)> done) {
     std::ostringstream call;
-    call << "GetLeaderboard " << statistic << " " << skip << " " << limit;
-    for (const auto& k : selectKeys) call << " " << k;
+    call << "GetResults " << board.statistic << " " << board.memberType << " version=" << query.version
+         << " skip=" << query.skip << " limit=" << query.limit << " select=" << Joined(query.selectKeys)
+         << " include=" << Joined(query.includeKeys) << " statistics=" << Joined(query.includeStatistics);
     Record(call.str());
     PlatformResult<std::vector<LeaderboardEntry>> result;
-    std::vector<LeaderboardEntry> all;
-    if (auto it = boards.find(statistic); it != boards.end()) all = it->second;
-    std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.value > b.value; });
-    std::vector<LeaderboardEntry> page;
-    for (int i = std::max(skip, 0); i < static_cast<int>(all.size()) && static_cast<int>(page.size()) < limit; ++i) {
-        all[i].rank = i;
-        page.push_back(all[i]);
+    if (readError) {
+        result.error = *readError;
+    } else {
+        std::vector<LeaderboardEntry> all;
+        if (auto it = boards.find(board.statistic); it != boards.end()) all = it->second;
+        std::stable_sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.value > b.value; });
+        std::vector<LeaderboardEntry> page;
+        for (int i = std::max(query.skip, 0);
+             i < static_cast<int>(all.size()) && static_cast<int>(page.size()) < query.limit; ++i) {
+            all[i].rank = i;
+            page.push_back(all[i]);
+        }
+        result.value = page;
     }
-    result.value = page;
     delivery.Send([result, done = std::move(done)] { done(result); });
 }
 
-void FakePlatformSdk::UpdateStatistics(const std::map<std::string, double>& values, bool overwrite,
+void FakePlatformSdk::UpdateStatistics(const PlatformUser& member, const std::map<std::string, double>& values,
+                                       bool overwrite,
                                        std::function<void(const PlatformResult<std::map<std::string, double>>&)> done) {
     std::ostringstream call;
-    call << "UpdateStatistics";
+    call << "UpdateStatistics " << member.objectId;
     for (const auto& [k, v] : values) call << " " << k << "=" << v;
     call << " overwrite=" << overwrite;
     Record(call.str());
     PlatformResult<std::map<std::string, double>> result;
     if (!signedIn()) {
         result.error = {401, "not signed in"};
+    } else if (member.objectId != user.objectId) {
+        result.error = {403, "only the signed-in player's own statistics can be changed"};
     } else {
         std::map<std::string, double> stored;
         for (const auto& [name, value] : values) {

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-LocalPlatformSdk::LocalPlatformSdk(std::string leaderboardPath) : leaderboard_(std::move(leaderboardPath)) {}
+LocalPlatformSdk::LocalPlatformSdk(std::string leaderboardPath, LocalLeaderboard::Clock clock)
+    : leaderboard_(std::move(leaderboardPath), std::move(clock)) {}
 
 template <class T>
 void LocalPlatformSdk::Answer(std::function<void(const PlatformResult<T>&)> done, PlatformResult<T> result) {
@@ -40,16 +41,19 @@ void LocalPlatformSdk::GetCurrentUser(std::function<void(const PlatformResult<Pl
     Answer(std::move(done), std::move(result));
 }
 
-void LocalPlatformSdk::GetLeaderboard(const std::string& statistic, int skip, int limit, const std::vector<std::string>&,
-                                      std::function<void(const PlatformResult<std::vector<LeaderboardEntry>>&)> done) {
-    Answer(std::move(done), leaderboard_.Top(statistic, skip, limit));
+void LocalPlatformSdk::GetResults(const LeaderboardHandle& board, const LeaderboardQuery& query,
+                                  std::function<void(const PlatformResult<std::vector<LeaderboardEntry>>&)> done) {
+    Answer(std::move(done), leaderboard_.Top(board, query));
 }
 
-void LocalPlatformSdk::UpdateStatistics(const std::map<std::string, double>& values, bool overwrite,
+void LocalPlatformSdk::UpdateStatistics(const PlatformUser& user, const std::map<std::string, double>& values,
+                                        bool overwrite,
                                         std::function<void(const PlatformResult<std::map<std::string, double>>&)> done) {
     PlatformResult<std::map<std::string, double>> result;
     if (!user_) {
         result.error = {401, "not signed in"};
+    } else if (user.objectId != user_->objectId) {
+        result.error = {403, "only the signed-in player's own statistics can be changed"};
     } else {
         std::map<std::string, double> stored;
         for (const auto& [name, value] : values) {

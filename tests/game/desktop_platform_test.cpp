@@ -129,20 +129,26 @@ TEST_F(DesktopPlatform, TheLeaderboardTakesTheSignedInPlayersBest) {
         answers.push_back(r.ok() ? "stored " + std::to_string(static_cast<int>(r.value->at("WeekRank")))
                                  : "error " + std::to_string(r.error.code));
     };
-    local->UpdateStatistics({{"WeekRank", 10}}, false, stored);  // nobody signed in yet
+    const platform::PlatformUser player{"local-player", {{"nickname", "Player"}, {"username", "local-player"}}};
+    local->UpdateStatistics(player, {{"WeekRank", 10}}, false, stored);  // nobody signed in yet
     Start();
-    local->UpdateStatistics({{"WeekRank", 480}}, false, stored);
-    local->UpdateStatistics({{"WeekRank", 300}}, false, stored);
-    local->GetLeaderboard("WeekRank", 0, 20, {"username", "nickname"},
-                          [&](const platform::PlatformResult<std::vector<platform::LeaderboardEntry>>& r) {
-                              ASSERT_TRUE(r.ok());
-                              for (const auto& e : *r.value)
-                                  answers.push_back(std::to_string(e.rank) + " " + e.member.Get("nickname") + " " +
-                                                    std::to_string(static_cast<int>(e.value)));
-                          });
+    local->UpdateStatistics(player, {{"WeekRank", 480}}, false, stored);
+    local->UpdateStatistics(player, {{"WeekRank", 300}}, false, stored);
+    const platform::PlatformUser other{"someone-else", {{"nickname", "Eve"}}};
+    local->UpdateStatistics(other, {{"WeekRank", 9999}}, false, stored);
+    platform::LeaderboardQuery query;
+    query.limit = 20;
+    query.selectKeys = {"username", "nickname"};
+    local->GetResults({"WeekRank", "_User"}, query,
+                      [&](const platform::PlatformResult<std::vector<platform::LeaderboardEntry>>& r) {
+                          ASSERT_TRUE(r.ok());
+                          for (const auto& e : *r.value)
+                              answers.push_back(std::to_string(e.rank) + " " + e.member.Get("nickname") + " " +
+                                                std::to_string(static_cast<int>(e.value)));
+                      });
     EXPECT_TRUE(answers.size() == 1) << "answers come on a later frame";
     rt.RunFrames(1);
-    EXPECT_EQ(answers, (std::vector<std::string>{"error 401", "stored 480", "stored 480", "0 Player 480"}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"error 401", "stored 480", "stored 480", "error 403", "0 Player 480"}));
 }
 
 }  // namespace

@@ -101,7 +101,9 @@ TEST_F(RankingWindowTest, ListsTheEntriesInThePlatformsOrderWithTheOwnRowMarked)
     Tap(open);
     Deliver();
     ASSERT_TRUE(window->IsRunning());
-    EXPECT_EQ(Calls("GetLeaderboard WeekRank 0 20 username nickname"), 1);
+    EXPECT_EQ(Calls("GetResults WeekRank _User version=-1 skip=0 limit=20 select=username,nickname include= "
+                    "statistics="),
+              1);
     EXPECT_EQ(Shown(), (std::vector<Row>{
                            {"1", "Ann", "900", false}, {"2", "Me", "480", true}, {"3", "", "120", false}}))
         << "a member without a nickname shows an empty name";
@@ -119,7 +121,7 @@ TEST_F(RankingWindowTest, OverlappingReadsShowTheNewestOnlyAndNeverDoubleTheRows
     Tap(open);
     window->OpenRanking_UIWindow();  // a second opening before the first answered
     Deliver();
-    EXPECT_EQ(Calls("GetLeaderboard"), 2);
+    EXPECT_EQ(Calls("GetResults"), 2);
     EXPECT_EQ(window->rows().size(), 3u);
     EXPECT_EQ(Shown().size(), 3u);
 }
@@ -129,7 +131,7 @@ TEST_F(RankingWindowTest, ASignedOutPlayerGetsNoWindowAndSubmitsNothing) {
     Deliver();
     EXPECT_FALSE(window->IsRunning());
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "OpenRanking_UIWindow失败：未登录Taptap账号"));
-    EXPECT_EQ(Calls("GetLeaderboard"), 0);
+    EXPECT_EQ(Calls("GetResults"), 0);
     engine::MessageDispatcher::SendMessage(ZorbelEventDefine::NewRecordEvent_DropCoinManager,
                                            std::int32_t{700});
     Deliver();
@@ -141,9 +143,37 @@ TEST_F(RankingWindowTest, ANewBestIsSubmittedOnceWhetherTheWindowShowsOrNot) {
     engine::MessageDispatcher::SendMessage(ZorbelEventDefine::NewRecordEvent_DropCoinManager,
                                            std::int32_t{700});
     Deliver();
-    EXPECT_EQ(sdk->Calls().back(), "UpdateStatistics WeekRank=700 overwrite=0");
+    EXPECT_EQ(sdk->Calls().back(), "UpdateStatistics me WeekRank=700 overwrite=0");
     EXPECT_EQ(Calls("UpdateStatistics"), 1);
     EXPECT_FALSE(window->IsRunning());
+}
+
+TEST_F(RankingWindowTest, AFailedReadKeepsTheListAsItWasAndSaysNothing) {
+    SignIn();
+    Tap(open);
+    Deliver();
+    const std::vector<Row> before = Shown();
+    ASSERT_EQ(before.size(), 3u);
+
+    sdk->readError = platform::PlatformError{500, "the leaderboard service is down"};
+    sdk->boards["WeekRank"] = {Member("z", "Zed", 5)};
+    window->CloseRanking_UIWindow();
+    log.Clear();
+    Tap(open);
+    Deliver();
+    EXPECT_EQ(Calls("GetResults"), 2);
+    EXPECT_TRUE(window->IsRunning());
+    EXPECT_EQ(Shown(), before);
+    EXPECT_EQ(window->rows().size(), 3u);
+    EXPECT_EQ(log.Count(engine::LogType::Error), 0);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0);
+
+    // Once the service answers again, the next opening shows its rows.
+    sdk->readError.reset();
+    window->CloseRanking_UIWindow();
+    Tap(open);
+    Deliver();
+    EXPECT_EQ(Shown(), (std::vector<Row>{{"1", "Zed", "5", false}}));
 }
 
 }  // namespace

@@ -22,9 +22,12 @@ class FakePlatformSdk final : public PlatformSdk {
     std::optional<PlatformError> loginError;
     // The statistics of the leaderboard's members, by statistic name.
     std::map<std::string, std::vector<LeaderboardEntry>> boards;
+    // Set: every leaderboard read answers this error.
+    std::optional<PlatformError> readError;
 
-    // Recorded calls, e.g. "Init zorbel-client cn", "Login", "GetCurrentUser", "GetLeaderboard WeekRank 0 20",
-    // "UpdateStatistics WeekRank=480 overwrite=0". Secrets are not recorded.
+    // Recorded calls, e.g. "Init zorbel-client cn", "Login", "GetCurrentUser",
+    // "GetResults WeekRank _User version=-1 skip=0 limit=20 select=username,nickname include= statistics=",
+    // "UpdateStatistics me WeekRank=480 overwrite=0". Secrets are not recorded.
     std::vector<std::string> Calls() const;
     PlatformConfig config() const;
     bool signedIn() const;
@@ -32,9 +35,9 @@ class FakePlatformSdk final : public PlatformSdk {
     void Init(const PlatformConfig& config) override;
     void Login(std::function<void(const PlatformResult<PlatformUser>&)> done) override;
     void GetCurrentUser(std::function<void(const PlatformResult<PlatformUser>&)> done) override;
-    void GetLeaderboard(const std::string& statistic, int skip, int limit, const std::vector<std::string>& selectKeys,
-                        std::function<void(const PlatformResult<std::vector<LeaderboardEntry>>&)> done) override;
-    void UpdateStatistics(const std::map<std::string, double>& values, bool overwrite,
+    void GetResults(const LeaderboardHandle& board, const LeaderboardQuery& query,
+                    std::function<void(const PlatformResult<std::vector<LeaderboardEntry>>&)> done) override;
+    void UpdateStatistics(const PlatformUser& user, const std::map<std::string, double>& values, bool overwrite,
                           std::function<void(const PlatformResult<std::map<std::string, double>>&)> done) override;
 
   private:

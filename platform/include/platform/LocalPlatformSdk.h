@@ -9,18 +9,19 @@ namespace platform {
 
 // The desktop platform: a local player signs in at once, with the id and nickname of the settings
 // "local.player_id" and "local.player_nickname"; "local.login_error_code" other than 0 makes the sign-in
-// fail with that code (80002: cancelled). The leaderboard lives in its own SQLite file. Every answer
-// comes at the start of the next frame, on the main thread.
+// fail with that code (80002: cancelled). The leaderboard lives in its own SQLite file, a board a week
+// by `clock`. Every answer comes at the start of the next frame, on the main thread.
 class LocalPlatformSdk final : public PlatformSdk {
   public:
-    explicit LocalPlatformSdk(std::string leaderboardPath);
+    explicit LocalPlatformSdk(std::string leaderboardPath,
+                              LocalLeaderboard::Clock clock = LocalLeaderboard::SystemSeconds);
 
     void Init(const PlatformConfig& config) override;
     void Login(std::function<void(const PlatformResult<PlatformUser>&)> done) override;
     void GetCurrentUser(std::function<void(const PlatformResult<PlatformUser>&)> done) override;
-    void GetLeaderboard(const std::string& statistic, int skip, int limit, const std::vector<std::string>& selectKeys,
-                        std::function<void(const PlatformResult<std::vector<LeaderboardEntry>>&)> done) override;
-    void UpdateStatistics(const std::map<std::string, double>& values, bool overwrite,
+    void GetResults(const LeaderboardHandle& board, const LeaderboardQuery& query,
+                    std::function<void(const PlatformResult<std::vector<LeaderboardEntry>>&)> done) override;
+    void UpdateStatistics(const PlatformUser& user, const std::map<std::string, double>& values, bool overwrite,
                           std::function<void(const PlatformResult<std::map<std::string, double>>&)> done) override;
 
   private:
