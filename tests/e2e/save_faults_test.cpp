@@ -1,5 +1,6 @@
-// The real executable on a data folder whose disk fills up during the run: the store's problem reaches
-// the log file, and the run ends with a failure that says how many changes were lost.
+// The real executable against what threatens a save: key material too weak to use, and a disk that fills
+// up during the run. Each is said once, reaches the log file where a run was played, and fails the run;
+// nothing saved before is changed.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -9,6 +10,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -68,7 +70,7 @@ void Fill(const std::string& folder, std::uint64_t leave) {
     for (std::uint64_t n = 0; n + leave < free; n += block.size()) out.write(block.data(), static_cast<std::streamsize>(block.size()));
 }
 
-TEST(FullDisk, ARunThatCouldNotSaveLogsItAndFailsSayingHowMuchWasLost) {
+TEST(SaveFaults, ARunThatCouldNotSaveLogsItAndFailsSayingHowMuchWasLost) {
     test::ScratchFolder dir;
     const std::string disk = dir.file("disk");
     fs::create_directory(disk);
@@ -91,6 +93,42 @@ TEST(FullDisk, ARunThatCouldNotSaveLogsItAndFailsSayingHowMuchWasLost) {
     EXPECT_TRUE(std::regex_search(said, std::regex("zorbel: [1-9][0-9]* changes? could not be saved to "))) << said;
     EXPECT_NE(logged.find("Prefs: cannot save (database or disk is full)"), std::string::npos) << logged;
     EXPECT_TRUE(std::regex_search(logged, std::regex("Prefs: [1-9][0-9]* changes? could not be saved to "))) << logged;
+}
+
+TEST(SaveFaults, AnEmptyOrShortKeyIsRefusedWithOneMessageAndTheSaveUntouched) {
+    test::ScratchFolder dir;
+    const std::string data = dir.file("data"), err = dir.file("stderr");
+    ASSERT_EQ(RunZorbel({"--headless", "--frames", "3", "--data-dir", data}, err), 0);
+    const std::string save = test::ReadFile(data + "/prefs.db");
+    test::WriteText(dir.file("short.json"), "{\"prefs_key\": \"12345\"}");
+    test::WriteText(dir.file("empty.json"), "{\"prefs_key\": \"\"}");
+    struct Case {
+        const char* name;
+        std::vector<std::string> more;
+        bool emptyEnv;
+    };
+    const std::vector<Case> cases = {
+        {"a settings file with \"12345\"", {"--settings", dir.file("short.json")}, false},
+        {"a settings file with \"\"", {"--settings", dir.file("empty.json")}, false},
+        {"ZORBEL_PREFS_KEY=\"\"", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = {"--headless", "--frames", "3", "--data-dir", data};
+        args.insert(args.end(), c.more.begin(), c.more.end());
+        auto r = test::RunChild([&](std::string&) {
+            if (c.emptyEnv) ::setenv("ZORBEL_PREFS_KEY", "", 1);
+            return RunZorbel(args, err);
+        });
+        const std::string said = test::ReadFile(err);
+        EXPECT_EQ(r.code, 1) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find("prefs_key"), std::string::npos) << said;
+        EXPECT_NE(said.find("at least 8 characters"), std::string::npos) << said;
+        EXPECT_EQ(test::ReadFile(data + "/prefs.db"), save);
+        for (auto& e : fs::directory_iterator(data))
+            EXPECT_FALSE(e.path().filename().string().starts_with("prefs.db.")) << e.path();
+    }
 }
 
 }  // namespace
