@@ -108,14 +108,14 @@ TEST(PrefsSalvage, EveryEntryNotOnADamagedPageIsKept) {
         o.onProblem = [&](const std::string& why) { problems.push_back(why); };
         PrefsStore s(db, kKey, o);
         ASSERT_EQ(s.mode(), PrefsStore::Mode::ReadWrite) << s.problem();
-        std::size_t expected = 0, kept = 0;
+        std::size_t expected = 0;
+        std::vector<std::string> lost;
         for (auto& [name, value] : Entries()) {
             if (d.damagedPages.contains(pages.at(HashOf(name)))) continue;
             ++expected;
-            kept += s.GetInt(name, -1) == value;
-            EXPECT_EQ(s.GetInt(name, -1), value) << name;
+            if (s.GetInt(name, -1) != value) lost.push_back(name);
         }
-        EXPECT_EQ(kept, expected);
+        EXPECT_TRUE(lost.empty()) << lost.size() << " of " << expected << " lost, " << lost.front() << " first";
         if (d.damagedPages.empty()) {
             EXPECT_TRUE(problems.empty());
             EXPECT_TRUE(Beside(dir.path(), "prefs.db.").empty());
@@ -155,7 +155,10 @@ TEST(PrefsSalvage, AKillAtAnyStepOfASalvageLosesNothing) {
         {
             PrefsStore next(db, kKey);
             ASSERT_EQ(next.mode(), PrefsStore::Mode::ReadWrite) << next.problem();
-            for (auto& [name, value] : Entries()) ASSERT_EQ(next.GetInt(name, -1), value) << name;
+            std::vector<std::string> lost;
+            for (auto& [name, value] : Entries())
+                if (next.GetInt(name, -1) != value) lost.push_back(name);
+            ASSERT_TRUE(lost.empty()) << lost.size() << " lost, " << lost.front() << " first, after " << r.output;
         }
         EXPECT_TRUE(Beside(dir.path(), "prefs.db.salvage").empty());
         // What was damaged is kept aside, byte for byte.

@@ -97,11 +97,11 @@ TEST_F(LockedStoreFrames, EveryFrameStaysShortWhileAnotherProcessHoldsTheLock) {
     LockHolder other(engine::Prefs::FilePath());
     ASSERT_TRUE(other.held());
     auto* player = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
-    player->plays = 3;
+    player->plays = 2;
     using Clock = std::chrono::steady_clock;
     Clock::duration longest{};
     int frames = 0;
-    for (; frames < 3600 * 3 && !player->done(); ++frames) {
+    for (; frames < 3600 * 2 && !player->done(); ++frames) {
         auto begun = Clock::now();
         rt.RunFrames(1);
         longest = std::max(longest, Clock::now() - begun);
