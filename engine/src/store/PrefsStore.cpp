@@ -181,9 +181,9 @@ PrefsStore::PrefsStore(std::string path, std::string_view keyMaterial, Options o
 }
 
 PrefsStore::~PrefsStore() {
-    std::size_t lost = Finish();
-    if (lost > 0 && !impl_->toldLost)
-        Debug::LogError("Prefs: " + std::to_string(lost) + " changes could not be saved to " + impl_->path);
+    // Unless a caller of FinishAndTell() has reported it already.
+    if (impl_->toldLost) return;
+    if (std::string lost = FinishAndTell(); !lost.empty()) Debug::LogError("Prefs: " + lost);
 }
 
 std::size_t PrefsStore::Finish() {
