@@ -14,6 +14,8 @@
 #include "ContentFolder.h"
 #include "DataFolder.h"
 #include "DemoBoard.h"
+#include "MyCommon/Logger/CLogger.h"
+#include "MyCommon/Logger/FileLogRecorder.h"
 #include "ProcessSetup.h"
 #include "Scene/AutoPlayer.h"
 #include "Scene/ContentCheck.h"
@@ -181,7 +183,12 @@ int main(int argc, char** argv) {
     }
     runtime.Quit();
     platform::PlatformServices::Reset();
-    // What could not be committed yet gets its last, longer try while everything is still alive.
-    engine::Prefs::Close();
+    // What could not be committed yet gets its last, longer try while everything is still alive; a run
+    // that ends with progress unsaved says how much, in the log file too, and fails.
+    if (std::string lost = engine::Prefs::Close(); !lost.empty()) {
+        Common::CLogger::generalRecorder().LogError("Prefs: " + lost);
+        std::fprintf(stderr, "zorbel: %s\n", lost.c_str());
+        status = 1;
+    }
     return status;
 }

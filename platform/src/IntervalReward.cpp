@@ -171,6 +171,22 @@ ClaimStatus IntervalReward::TryClaim(EarnedReward& earned) {
     std::int64_t newAnchor = 0;
     std::int64_t accrued = 0;
     if (period == Period::Interval) {
+        if (!hasAnchor_ && engine::Prefs::HeldEntriesAtOpen()) {
+            // The reward's own entries are gone from a save that holds other progress (deleted, or lost
+            // with a damaged page): it counts again from now, and what the gap would have accrued is
+            // unknown, so nothing is granted for it. Only a fresh install gets the first interval's reward.
+            if (!engine::Prefs::SetString(AnchorKey(), std::to_string(now)) ||
+                !engine::Prefs::SetString(EarnedAtKey(), std::to_string(now))) {
+                engine::Debug::LogError("IntervalReward " + key + ": the store refused the claim");
+                return ClaimStatus::RewardNotSaved;
+            }
+            engine::Debug::LogWarning("IntervalReward " + key +
+                                      ": its saved state is missing from a save with other progress; counting "
+                                      "again from now, with nothing granted for the time before");
+            anchor_ = now;
+            hasAnchor_ = true;
+            return ClaimStatus::NoRewardAvailable;
+        }
         if (!hasAnchor_) {
             newAnchor = now;
             accrued = rewardPerInterval;

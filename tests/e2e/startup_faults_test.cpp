@@ -184,8 +184,10 @@ TEST(StartupFaults, AFileSizeLimitNeitherKillsTheGameNorPassesSilently) {
         ::setrlimit(RLIMIT_FSIZE, &l);
     };
     Outcome r = Zorbel({"--headless", "--autoplay", "20", "--data-dir", data}, {}, limit);
-    EXPECT_EQ(r.code, 0) << r.err;
+    // The run plays on, then fails, saying how much it could not save.
+    EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_NE(r.err.find("cannot save"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("changes could not be saved to " + data + "/prefs.db"), std::string::npos) << r.err;
 }
 
 TEST(StartupFaults, ASaveTheProgramMayNotReadStopsTheStartAndStaysAsItWas) {

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/store/PrefsStore.h"
 #include "support/ChildProcess.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/ScratchFolder.h"
 
 using engine::PrefsStore;
@@ -121,6 +123,46 @@ TEST_F(PrefsFaults, AStoreMadeWithOtherKeyMaterialIsMovedAsideWholeNeverReadAsGa
     auto aside = Aside(dir.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(PrefsStore(aside[0].string(), kKey).GetInt("Money_CurrencySO", -1), 3511);
+}
+
+TEST_F(PrefsFaults, ADamagedKeyCheckIsRepairedWhenTheEntriesOpenUnderThisKey) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const std::vector<Case> cases = {
+        {"one bit flipped",
+         "UPDATE prefs_meta SET value = (CASE WHEN substr(value, 1, 1) = x'00' THEN x'01' ELSE x'00' END) || "
+         "substr(value, 2) WHERE name = 'key_check'"},
+        {"emptied", "UPDATE prefs_meta SET value = x'' WHERE name = 'key_check'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchFolder folder;
+        const std::string path = folder.file("prefs.db");
+        MakeSave(path);
+        std::string check;
+        {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_changes(raw), 1);
+            sqlite3_close(raw);
+        }
+        problems.clear();
+        {
+            PrefsStore s(path, kKey, Listening());
+            EXPECT_EQ(s.mode(), PrefsStore::Mode::ReadWrite);
+            EXPECT_TRUE(problems.empty()) << problems[0];
+            EXPECT_EQ(s.GetInt("Money_CurrencySO", -1), 3511);
+            EXPECT_EQ(s.GetInt(Slot(kSlots - 1), -1), kSlots - 1);
+        }
+        EXPECT_TRUE(Aside(folder.path()).empty());
+        // Mended for good: other key material is still told from this one.
+        PrefsStore again(path, kKey, Listening());
+        EXPECT_TRUE(problems.empty());
+        EXPECT_EQ(again.GetInt("Money_CurrencySO", -1), 3511);
+    }
 }
 
 // Errors that are the machine's or the folder's, not the file's: the store reports and stays closed,
@@ -307,6 +349,46 @@ TEST_F(PrefsKeyMaterial, AKeyFileThatHoldsNoKeyStopsTheStoreAndIsNeverReplaced) 
     EXPECT_FALSE(engine::Prefs::SetInt("Money_CurrencySO", 1));
     EXPECT_EQ(test::ReadFile(keyFile), "not a key\n");
     EXPECT_EQ(Bytes((folder() / "prefs.db").string()), save);
+}
+
+TEST_F(PrefsKeyMaterial, AnEmptyOrShortKeySettingIsRefusedAndTheSaveLeftAlone) {
+    ASSERT_TRUE(engine::Prefs::SetInt("Money_CurrencySO", 777));
+    engine::Prefs::Close();
+    const std::string db = (folder() / "prefs.db").string();
+    struct Case {
+        const char* name;
+        std::optional<std::string> setting, env;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"an empty setting", "", std::nullopt, "is empty"},
+        {"a five-character setting", "12345", std::nullopt, "only 5 characters long"},
+        {"an empty environment variable", std::nullopt, "", "is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string save = Bytes(db);
+        engine::Settings::Clear();
+        if (c.setting) engine::Settings::Set("prefs_key", *c.setting);
+        test::ScopedEnv env("ZORBEL_PREFS_KEY", c.env);
+        std::vector<std::string> heard;
+        engine::Prefs::SetProblemListener([&](const std::string& why) { heard.push_back(why); });
+        EXPECT_EQ(engine::Prefs::Open(), PrefsStore::Mode::Closed);
+        const std::string problem = engine::Prefs::Problem();
+        EXPECT_NE(problem.find("prefs_key"), std::string::npos) << problem;
+        EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+        EXPECT_NE(problem.find("at least 8 characters"), std::string::npos) << problem;
+        EXPECT_FALSE(engine::Prefs::SetInt("Money_CurrencySO", 1));
+        EXPECT_EQ(engine::Prefs::GetInt("Money_CurrencySO", -1), -1);
+        EXPECT_EQ(heard.size(), 1u);
+        engine::Prefs::SetProblemListener(nullptr);
+        engine::Prefs::Close();
+        EXPECT_EQ(Bytes(db), save);
+        EXPECT_TRUE(Aside(folder()).empty());
+    }
+    // The save is still the key file's, whole.
+    engine::Settings::Clear();
+    EXPECT_EQ(engine::Prefs::GetInt("Money_CurrencySO", -1), 777);
 }
 
 TEST_F(PrefsKeyMaterial, LooseModesOfAnOlderSaveAreNarrowedToTheOwner) {

@@ -105,11 +105,14 @@ TEST_F(IntervalRewardTest, StateSurvivesARestartUnderItsOwnKeys) {
     EXPECT_EQ(Claim(*again).status, ClaimStatus::Complete);
     EXPECT_EQ(again->earnedRewards().back().rewardCount, 4);
 
-    // Another reward keeps its own state.
+    // Another reward keeps its own state (new to a save with progress, it counts from its first claim).
     auto other = Make();
     other->key = "Other";
     EXPECT_TRUE(other->earnedRewards().empty());
+    EXPECT_EQ(Claim(*other).status, ClaimStatus::NoRewardAvailable);
+    clock->now += 300;
     EXPECT_EQ(Claim(*other).status, ClaimStatus::Complete);
+    EXPECT_EQ(other->earnedRewards().back().rewardCount, 1);
     EXPECT_EQ(engine::Prefs::GetInt(again->CountKey()), 4);
 }
 
@@ -225,6 +228,31 @@ TEST_F(IntervalRewardTest, DamagedSavedTimeStartsOverWithAnError) {
     EXPECT_EQ(r->earnedRewards().size(), 1u);
     EXPECT_EQ(r->earnedRewards().back().rewardCount, 1);
     EXPECT_TRUE(log.Contains(engine::LogType::Error, "Refill"));
+}
+
+TEST_F(IntervalRewardTest, MissingStateInASaveWithOtherProgressCountsFromNowGrantingNothing) {
+    EXPECT_EQ(Claim(*Make()).status, ClaimStatus::Complete);  // the fresh install's first interval
+    engine::Prefs::SetInt("DropCoinAmount_DropCoinManager", 1);
+    // Three runs, each after the reward's own entries were deleted: none of them re-arms the first reward.
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        auto old = Make();
+        for (const std::string& k : {old->AnchorKey(), old->EarnedAtKey(), old->CountKey(), old->ClaimsKey()})
+            engine::Prefs::DeleteKey(k);
+        engine::Prefs::Close();
+        clock->now += 5000;
+        auto r = Make();
+        EXPECT_EQ(Claim(*r).status, ClaimStatus::NoRewardAvailable);
+        EXPECT_TRUE(r->earnedRewards().empty());
+        clock->now += 299;
+        EXPECT_EQ(Claim(*r).status, ClaimStatus::NoRewardAvailable);
+        // From then on it accrues as ever.
+        clock->now += 1;
+        platform::ClaimResult res = Claim(*r);
+        EXPECT_EQ(res.status, ClaimStatus::Complete);
+        EXPECT_EQ(res.reward.rewardCount, 1);
+        ASSERT_EQ(r->earnedRewards().size(), 1u);
+    }
 }
 
 TEST(IntervalRewardData, ReadsItsFieldsAndNamesBadOnes) {

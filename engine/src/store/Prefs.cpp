@@ -70,6 +70,17 @@ Opened& Current() {
     std::string material;
     if (Settings::Has(Prefs::kKeySetting)) {
         material = Settings::GetString(Prefs::kKeySetting);
+        // A short phrase is guessed in moments, and every save made under it would be readable and
+        // forgeable; it is refused before anything is opened, so the save under the right key stays.
+        if (material.size() < Prefs::kMinKeyLength) {
+            s.failure = "the setting " + std::string(Prefs::kKeySetting) + " (or ZORBEL_PREFS_KEY) is " +
+                        (material.empty() ? std::string("empty")
+                                          : "only " + std::to_string(material.size()) + " characters long") +
+                        ": key material needs at least " + std::to_string(Prefs::kMinKeyLength) +
+                        " characters; the saved progress was not opened or changed";
+            Tell(s.failure);
+            return s;
+        }
     } else {
         std::error_code ec;
         if (!std::filesystem::exists(folder, ec) && std::filesystem::create_directories(folder, ec))
@@ -104,9 +115,11 @@ std::string Prefs::FilePath() {
     return (std::filesystem::path(Application::persistentDataPath()) / std::string(kFileName)).string();
 }
 
-void Prefs::Close() {
+std::string Prefs::Close() {
     std::lock_guard lock(Mutex());
+    std::string lost = Slot().store ? Slot().store->FinishAndTell() : std::string();
     Slot() = Opened{};
+    return lost;
 }
 
 PrefsStore::Mode Prefs::Open() {
@@ -122,6 +135,10 @@ std::string Prefs::Problem() {
 void Prefs::SetProblemListener(std::function<void(const std::string&)> listener) {
     std::lock_guard lock(ListenerMutex());
     Listener() = std::move(listener);
+}
+
+bool Prefs::HeldEntriesAtOpen() {
+    return WithStore([](PrefsStore& s) { return s.heldEntriesAtOpen(); }, false);
 }
 
 bool Prefs::Flush() {

@@ -84,6 +84,11 @@ void PrefsDatabase::SetBusyWait(int ms) {
     if (db_) sqlite3_busy_timeout(db_, ms);
 }
 
+bool PrefsDatabase::HasEntries() {
+    std::string any;
+    return db_ && Exec("SELECT EXISTS(SELECT 1 FROM prefs)", &any) == SQLITE_OK && any == "1";
+}
+
 int PrefsDatabase::Exec(const char* sql, std::string* firstValue) {
     // Runs each statement of `sql` in turn.
     for (const char* rest = sql; rest && *rest;) {
@@ -164,12 +169,13 @@ bool PrefsDatabase::Damaged() {
     return IsDamage(rc) || (rc == SQLITE_OK && verdict != "ok");
 }
 
-// Every row that can still be read: the table walked from both ends, each walk stopping at the damage,
-// then the leaf pages read one by one for what the walks could not reach.
+// Every row that can still be read: the table walked from both ends, each walk stopping at the damage
+// (when the file opens at all), then its pages read one by one for what the walks could not reach.
 std::vector<PrefsDatabase::Row> PrefsDatabase::ReadableRows() {
     std::vector<Row> rows;
     std::unordered_map<std::string, bool> seen;
     for (const char* order : {"ASC", "DESC"}) {
+        if (!db_) break;
         std::string sql = std::string("SELECT ") + kColumns + " FROM prefs ORDER BY key_hash " + order;
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) continue;
@@ -180,7 +186,7 @@ std::vector<PrefsDatabase::Row> PrefsDatabase::ReadableRows() {
         }
         sqlite3_finalize(st);
     }
-    for (Row& r : prefs_salvage::ScanLeafPages(path_))
+    for (Row& r : prefs_salvage::ScanPages(path_))
         if (seen.emplace(std::string(r.keyHash.begin(), r.keyHash.end()), true).second) rows.push_back(std::move(r));
     return rows;
 }
@@ -189,43 +195,174 @@ bool PrefsDatabase::SealedByThisKey(const Row& r) {
     return pc::Open(keys_.cipher, Aad(r.keyHash, r.type), pc::Sealed{r.nonce, r.value, r.tag}).has_value();
 }
 
-int PrefsDatabase::CheckKey(std::string& why) {
+std::optional<pc::Bytes> PrefsDatabase::KeyCheck() {
     auto check = pc::KeyedHash(keys_.keyHash, kKeyCheckLabel);
-    if (!check) return -1;
-    pc::Bytes expected(check->begin(), check->end());
+    if (!check) return std::nullopt;
+    return pc::Bytes(check->begin(), check->end());
+}
+
+bool PrefsDatabase::WriteKeyCheck(const pc::Bytes& check, std::string& why) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT value FROM prefs_meta WHERE name = 'key_check'", -1, &st, nullptr) ==
-        SQLITE_OK) {
-        std::optional<pc::Bytes> stored;
-        if (sqlite3_step(st) == SQLITE_ROW) stored = Blob(st, 0);
-        sqlite3_finalize(st);
-        if (stored) return *stored == expected ? 1 : 0;
-    }
-    // A file without the check (new, or older than it) is this key's when it is empty or any entry opens.
-    std::vector<Row> rows = ReadableRows();
-    bool ours = rows.empty();
-    for (std::size_t i = 0; i < rows.size() && i < 64 && !ours; ++i) ours = SealedByThisKey(rows[i]);
-    if (!ours) return 0;
-    if (mode_ == Mode::ReadOnly || !put_) return 1;
     if (sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs_meta(name, value) VALUES('key_check', ?1)", -1, &st,
-                           nullptr) != SQLITE_OK)
-        return -1;
-    BindBlob(st, 1, expected);
+                           nullptr) != SQLITE_OK) {
+        why = Error();
+        return false;
+    }
+    BindBlob(st, 1, check);
     int rc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE) {
         why = Error();
-        return -1;
+        return false;
     }
+    return true;
+}
+
+int PrefsDatabase::CheckKey(std::string& why) {
+    auto expected = KeyCheck();
+    if (!expected) return -1;
+    sqlite3_stmt* st = nullptr;
+    std::optional<pc::Bytes> stored;
+    if (sqlite3_prepare_v2(db_, "SELECT value FROM prefs_meta WHERE name = 'key_check'", -1, &st, nullptr) ==
+        SQLITE_OK) {
+        if (sqlite3_step(st) == SQLITE_ROW) stored = Blob(st, 0);
+        sqlite3_finalize(st);
+        if (stored == expected) return 1;
+    }
+    // A file without the check (new, or older than it) is this key's when it is empty or any entry opens.
+    // A check that does not match while entries open under this key was damaged, not made by other key
+    // material (no entry of another key's opens under this one): it is written anew and the save kept.
+    std::vector<Row> rows = ReadableRows();
+    bool ours = rows.empty() && !stored;
+    for (std::size_t i = 0; i < rows.size() && i < 64 && !ours; ++i) ours = SealedByThisKey(rows[i]);
+    if (!ours) return 0;
+    if (mode_ == Mode::ReadOnly || !put_) return 1;
+    if (!WriteKeyCheck(*expected, why)) return -1;
+    if (stored) Debug::LogWarning("Prefs: the key check of " + path_ + " was damaged; its entries open under this "
+                                  "key, so it was written anew and the save kept");
     return 1;
 }
 
-// Moves the file aside, opens a fresh store and puts the rows in it.
+// Puts the rows in one transaction; how many landed, or nothing when the transaction failed.
+std::optional<std::size_t> PrefsDatabase::PutRows(const std::vector<Row>& rows, std::string& why) {
+    if (Exec("BEGIN") != SQLITE_OK) {
+        why = Error();
+        return std::nullopt;
+    }
+    std::size_t kept = 0;
+    for (const Row& r : rows) {
+        sqlite3_reset(put_);
+        BindBlob(put_, 1, r.keyHash);
+        sqlite3_bind_int(put_, 2, r.type);
+        BindBlob(put_, 3, r.nonce);
+        BindBlob(put_, 4, r.value);
+        BindBlob(put_, 5, r.tag);
+        if (sqlite3_step(put_) == SQLITE_DONE) ++kept;
+        sqlite3_reset(put_);
+    }
+    auto check = KeyCheck();
+    if (!check || !WriteKeyCheck(*check, why) || Exec("COMMIT") != SQLITE_OK) {
+        if (why.empty()) why = Error();
+        Exec("ROLLBACK");
+        return std::nullopt;
+    }
+    return kept;
+}
+
+std::string PrefsDatabase::PartialPath() const { return path_ + ".salvage-partial"; }
+std::string PrefsDatabase::SalvagedPath() const { return path_ + ".salvaged"; }
+
+// The salvaged store is built under a name of its own, complete and closed before it takes the
+// name that says so; until then the damaged file stays where it was, so a salvage cut short at any
+// point is either done again or finished at the next start.
+std::optional<std::size_t> PrefsDatabase::BuildSalvage(const std::vector<Row>& rows, std::string& why) {
+    const fs::path partial = PartialPath();
+    DropPartial();
+    PrefsDatabase copy;
+    copy.path_ = partial.string();
+    copy.keys_ = keys_;
+    copy.busyWaitMs_ = busyWaitMs_;
+    if (!pf::PrepareFile(partial, why) || copy.TryOpen(false, false, why) != SQLITE_OK) return std::nullopt;
+    prefs_salvage::Step("opened the salvage");
+    auto kept = copy.PutRows(rows, why);
+    copy.Close();
+    if (!kept) return std::nullopt;
+    std::error_code ec;
+    if (fs::exists(fs::path(partial).concat("-wal"), ec)) {
+        why = "its log was not folded into it when it closed";
+        return std::nullopt;
+    }
+    prefs_salvage::Step("built the salvage");
+    fs::rename(partial, SalvagedPath(), ec);
+    if (ec) {
+        why = ec.message();
+        return std::nullopt;
+    }
+    pf::SyncFolder(partial);
+    prefs_salvage::Step("finished the salvage");
+    return kept;
+}
+
+void PrefsDatabase::DropPartial() {
+    std::error_code ec;
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(PartialPath() + suffix, ec);
+}
+
+// The damaged file (and its journals) aside, the salvaged store in its place.
+fs::path PrefsDatabase::PlaceSalvage(std::string& why) {
+    fs::path aside = pf::MoveAside(path_, "broken", why, prefs_salvage::Step);
+    if (aside.empty()) return aside;
+    std::error_code ec;
+    fs::rename(SalvagedPath(), path_, ec);
+    if (ec) {
+        why = "cannot put the salvaged store in place: " + ec.message();
+        return {};
+    }
+    pf::SyncFolder(path_);
+    prefs_salvage::Step("placed the salvage");
+    return aside;
+}
+
+// What a salvage cut short left: a half-built copy goes (the damaged file is still in place and is
+// salvaged anew); a finished one takes the damaged file's place.
+bool PrefsDatabase::ResumeSalvage(std::string& notice) {
+    DropPartial();
+    std::error_code ec;
+    if (!fs::exists(SalvagedPath(), ec)) return true;
+    std::string why;
+    fs::path aside = PlaceSalvage(why);
+    if (aside.empty()) {
+        problem_ = "cannot finish the salvage of " + path_ + " (kept as " + SalvagedPath() + "): " + why;
+        return false;
+    }
+    notice = "the salvage of " + path_ + " that was cut short was finished: the entries read from the damaged "
+             "file are back, and what was left of it is kept as " + aside.string();
+    return true;
+}
+
+// Moves the file aside and opens a fresh store; a damaged file's entries sealed by this key go into it.
 bool PrefsDatabase::StartFresh(const std::string& movedWhy, const std::string& what, std::string& notice) {
-    std::vector<Row> rows = movedWhy == "broken" && db_ ? ReadableRows() : std::vector<Row>{};
-    Close();
+    const bool salvage = movedWhy == "broken";
+    std::optional<std::size_t> kept;
     std::string error;
-    fs::path aside = pf::MoveAside(path_, movedWhy, error);
+    fs::path aside;
+    if (salvage) {
+        std::vector<Row> rows;
+        for (Row& r : ReadableRows())
+            if (SealedByThisKey(r)) rows.push_back(std::move(r));
+        Close();
+        kept = BuildSalvage(rows, error);
+        if (!kept) {
+            DropPartial();
+            mode_ = Mode::Closed;
+            problem_ = path_ + " " + what + " and its readable entries cannot be saved into a fresh store: " + error;
+            return false;
+        }
+        aside = PlaceSalvage(error);
+    } else {
+        Close();
+        aside = pf::MoveAside(path_, movedWhy, error);
+    }
     if (aside.empty()) {
         mode_ = Mode::Closed;
         problem_ = path_ + " " + what + " and cannot be moved aside: " + error;
@@ -238,26 +375,9 @@ bool PrefsDatabase::StartFresh(const std::string& movedWhy, const std::string& w
         return false;
     }
     mode_ = Mode::ReadWrite;
-    std::size_t kept = 0;
-    if (!rows.empty() && Exec("BEGIN") == SQLITE_OK) {
-        for (const Row& r : rows) {
-            sqlite3_reset(put_);
-            BindBlob(put_, 1, r.keyHash);
-            sqlite3_bind_int(put_, 2, r.type);
-            BindBlob(put_, 3, r.nonce);
-            BindBlob(put_, 4, r.value);
-            BindBlob(put_, 5, r.tag);
-            if (sqlite3_step(put_) == SQLITE_DONE) ++kept;
-            sqlite3_reset(put_);
-        }
-        if (Exec("COMMIT") != SQLITE_OK) {
-            Exec("ROLLBACK");
-            kept = 0;
-        }
-    }
-    CheckKey(why);
+    if (!salvage) CheckKey(why);
     notice = path_ + " " + what + "; it was moved to " + aside.string() + " and a fresh store started";
-    if (movedWhy == "broken") notice += " with the " + std::to_string(kept) + " entries that could still be read";
+    if (salvage) notice += " with the " + std::to_string(*kept) + " entries that could still be read";
     return true;
 }
 
@@ -268,6 +388,7 @@ void PrefsDatabase::Open(const std::string& path, const pc::Keys& keys, int busy
     mode_ = Mode::Closed;
     std::string why;
     const bool writable = pf::CanWrite(path_);
+    if (writable && !ResumeSalvage(notice)) return;
     if (!pf::PrepareFile(path_, why)) {
         if (fs::is_directory(fs::path(path_).parent_path()) && !writable) {
             // A read-only folder with no save yet: play, keeping values in memory only.

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +36,8 @@ class PrefsDatabase {
     PrefsStore::Mode mode() const { return mode_; }
     const std::string& problem() const { return problem_; }
     void SetBusyWait(int ms);
+    // Whether the table holds any entry.
+    bool HasEntries();
 
     Result Put(std::string_view key, const Value& value, std::string& why);
     Result Delete(std::string_view key, std::string& why);
@@ -54,8 +57,18 @@ class PrefsDatabase {
     bool Damaged();
     std::vector<Row> ReadableRows();
     bool SealedByThisKey(const Row& row);
-    // 1: the key check matches, 0: it does not, -1: it could not be read or written.
+    // 1: the key check matches (or was repaired), 0: the file is another key's, -1: it could not be read
+    // or written.
     int CheckKey(std::string& why);
+    std::optional<prefs_crypto::Bytes> KeyCheck();
+    bool WriteKeyCheck(const prefs_crypto::Bytes& check, std::string& why);
+    std::optional<std::size_t> PutRows(const std::vector<Row>& rows, std::string& why);
+    std::string PartialPath() const;
+    std::string SalvagedPath() const;
+    std::optional<std::size_t> BuildSalvage(const std::vector<Row>& rows, std::string& why);
+    void DropPartial();
+    std::filesystem::path PlaceSalvage(std::string& why);
+    bool ResumeSalvage(std::string& notice);
     bool StartFresh(const std::string& movedWhy, const std::string& what, std::string& notice);
     Result Finish(int rc, std::string& why);
     std::optional<prefs_crypto::Key> Hash(std::string_view key);

@@ -28,23 +28,34 @@ fs::path AsideName(const fs::path& file, const std::string& why) {
     return candidate;
 }
 
-fs::path MoveAside(const fs::path& file, const std::string& why, std::string& error) {
+fs::path MoveAside(const fs::path& file, const std::string& why, std::string& error,
+                   const std::function<void(std::string_view)>& step) {
     fs::path aside = AsideName(file, why);
     std::error_code ec;
-    fs::rename(file, aside, ec);
-    if (ec) {
-        error = ec.message();
-        return {};
-    }
-    // The journal files belong to that database; they travel with it.
-    for (const char* suffix : {"-wal", "-shm"}) {
+    // The journal files belong to that database; they travel with it. A journal whose database has
+    // gone already (a move cut short) follows on its own, so it never meets another database.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
         fs::path from = file, to = aside;
         from += suffix;
         to += suffix;
-        std::error_code e2;
-        if (fs::exists(from, e2)) fs::rename(from, to, e2);
+        if (!fs::exists(from, ec)) continue;
+        fs::rename(from, to, ec);
+        if (ec && *suffix == '\0') {
+            error = ec.message();
+            return {};
+        }
+        if (step) step(*suffix ? "moved a journal aside" : "moved the database aside");
     }
     return aside;
+}
+
+bool SyncFolder(const fs::path& file) {
+    fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    bool ok = ::fsync(dir) == 0;
+    ::close(dir);
+    return ok;
 }
 
 bool PrepareFile(const fs::path& file, std::string& error) {

@@ -51,6 +51,12 @@ struct PrefsStore::Impl {
     std::unordered_map<std::string, std::optional<PrefsDatabase::Value>> overlay;
     bool cleared = false;
     std::string reported;
+    // The last try at the end was made; `toldLost`: its caller reports what it could not save.
+    bool finished = false;
+    bool toldLost = false;
+    bool heldEntries = false;
+    // Why the last commit failed, as the database said.
+    std::string lastFailure;
 
     // Logs and hands on a problem once, until the store works again or the reason changes.
     void Problem(const std::string& reason) {
@@ -78,6 +84,7 @@ struct PrefsStore::Impl {
                 Problem(why);
                 continue;
             }
+            lastFailure = why;
             Problem("cannot save (" + why + "); the change is kept and tried again");
             return false;
         }
@@ -168,18 +175,37 @@ PrefsStore::PrefsStore(std::string path, std::string_view keyMaterial, Options o
     impl_->db.Open(impl_->path, *impl_->keys, impl_->options.busyWaitMs, notice);
     // What the opening moved aside or recovered is worth the player's knowing once as well.
     if (!notice.empty()) impl_->Problem(notice);
+    impl_->heldEntries = impl_->db.HasEntries();
     if (impl_->db.mode() != Mode::ReadWrite) impl_->Problem(impl_->db.problem());
     else if (notice.empty()) impl_->Healthy();
 }
 
 PrefsStore::~PrefsStore() {
+    // Unless a caller of FinishAndTell() has reported it already.
+    if (impl_->toldLost) return;
+    if (std::string lost = FinishAndTell(); !lost.empty()) Debug::LogError("Prefs: " + lost);
+}
+
+std::size_t PrefsStore::Finish() {
     std::lock_guard lock(impl_->m);
-    if (impl_->pending.empty()) return;
-    // The last chance for what could not commit yet: wait longer for a lock than a frame allows.
-    impl_->db.SetBusyWait(2000);
-    if (!impl_->FlushLocked())
-        Debug::LogError("Prefs: " + std::to_string(impl_->pending.size()) + " changes could not be saved to " +
-                        impl_->path);
+    if (!impl_->pending.empty() && !impl_->finished) {
+        // The last chance for what could not commit yet: wait longer for a lock than a frame allows.
+        impl_->db.SetBusyWait(2000);
+        impl_->FlushLocked();
+        impl_->db.SetBusyWait(impl_->options.busyWaitMs);
+    }
+    impl_->finished = true;
+    return impl_->pending.size();
+}
+
+std::string PrefsStore::FinishAndTell() {
+    std::size_t lost = Finish();
+    if (lost == 0) return {};
+    std::lock_guard lock(impl_->m);
+    impl_->toldLost = true;
+    std::string why = impl_->db.mode() != Mode::ReadWrite ? impl_->db.problem() : impl_->lastFailure;
+    return std::to_string(lost) + (lost == 1 ? " change" : " changes") + " could not be saved to " + impl_->path +
+           (why.empty() ? std::string() : " (" + why + ")");
 }
 
 bool PrefsStore::isOpen() const {
@@ -196,6 +222,10 @@ std::string PrefsStore::problem() const {
     return impl_->pending.empty() ? std::string() : impl_->reported;
 }
 const std::string& PrefsStore::path() const { return impl_->path; }
+bool PrefsStore::heldEntriesAtOpen() const {
+    std::lock_guard lock(impl_->m);
+    return impl_->heldEntries;
+}
 
 bool PrefsStore::SetInt(std::string_view key, std::int32_t value) {
     return impl_->Submit({false, std::string(key), PrefsDatabase::Value{Type::Int, Le32(static_cast<std::uint32_t>(value))}});

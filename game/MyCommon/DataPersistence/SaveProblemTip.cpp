@@ -35,6 +35,9 @@ bool SaveProblemTip::toldThisRun() {
 }
 
 void SaveProblemTip::Awake() {
+    // The general file is made now, with room kept for these reports: a save fails when the disk is
+    // full, and by then a file made on first report could not take a line.
+    CLogger::generalRecorder();
     engine::Prefs::SetProblemListener(Note);
     // A store opened before this woke (read-only, say) has told nobody yet.
     std::string now = engine::Prefs::Problem();

@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 namespace Common {
 namespace {
 
+constexpr off_t kReservedBytes = 32 * 1024;
+
 // Only the final ".log" of the file name changes; a ".log" inside a folder name stays.
 std::string PrevPathOf(const std::string& path) {
     constexpr std::string_view ext = ".log";
@@ -76,6 +78,9 @@ FileLogRecorder::FileLogRecorder(std::string fileName, FailureReport onFailure)
     }
     file_ = ::open(logFilePath_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (file_ < 0) Report("cannot open the log file " + logFilePath_ + ": " + std::strerror(errno));
+    // Room for the lines that matter most when the disk fills up (saves failing), taken now while there
+    // is some; the file's length stays what was written.
+    if (file_ >= 0) (void)::fallocate(file_, FALLOC_FL_KEEP_SIZE, 0, kReservedBytes);
 }
 
 FileLogRecorder::~FileLogRecorder() {

@@ -51,7 +51,9 @@ class SystemRewardClock final : public RewardClock {
 // A reward that accrues over time: `rewardPerInterval` every `intervalSeconds`, or once per local
 // calendar day. Missed intervals accrue; a missed day does not. Its state lives in the preferences
 // store under keys made from `key`, so it survives restarts. The first claim of a fresh install
-// completes with one interval's reward. Main thread only.
+// completes with one interval's reward; an interval reward whose state is missing from a save that held
+// other progress when it was opened counts from its first claim instead, granting nothing then. Main
+// thread only.
 class IntervalReward : public engine::DataAsset {
     ZORBEL_DATA_ASSET(IntervalReward, "platform/IntervalReward")
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +17,8 @@ class Prefs {
   public:
     static constexpr std::string_view kFileName = "prefs.db";
     static constexpr std::string_view kKeySetting = "prefs_key";
+    // Key material from the setting shorter than this is refused: the store stays closed.
+    static constexpr std::size_t kMinKeyLength = 8;
 
     static bool SetInt(std::string_view key, std::int32_t value);
     static bool SetFloat(std::string_view key, float value);
@@ -34,14 +37,17 @@ class Prefs {
     // Hears each problem of the store once (the reason), on the thread that met it, with the store
     // locked: it must not call back into Prefs. Empty: none.
     static void SetProblemListener(std::function<void(const std::string& reason)> listener);
+    // Whether the store held any entry when this run opened it: false for a fresh install.
+    static bool HeldEntriesAtOpen();
     // Tries again to commit changes that could not be committed yet; true when none waits.
     static bool Flush();
 
     // The file the store lives in for the current data folder.
     static std::string FilePath();
     // Closes the store, committing what still waits; the next call opens it again (settings and
-    // folder read anew). The program calls it before it ends.
-    static void Close();
+    // folder read anew). The program calls it before it ends. What could not be saved even then, in
+    // one line for the caller to report ("N changes could not be saved to ..."); empty when all was.
+    static std::string Close();
 };
 
 }  // namespace engine

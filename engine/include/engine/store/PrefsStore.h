@@ -14,9 +14,11 @@ namespace engine {
 // (and read back from there) until a later write, Flush() or the store's end commits it, in order.
 //
 // Opening checks the file: one that is not this store, or was made under other key material, is
-// renamed aside, kept for inspection, and a fresh store is started. A damaged file (at open, or
-// "malformed" later) is renamed aside too, after every entry that can still be read was copied into
-// the fresh one. An error that is not the file's fault (a locked, unreadable or full store, a missing
+// renamed aside, kept for inspection, and a fresh store is started. A damaged file (at open, even one
+// SQLite cannot open, or "malformed" later) is renamed aside too, after every entry sealed by this key
+// that can still be read was copied into the fresh one; the fresh store is built under a name of its
+// own and takes the file's place only when complete, so a salvage cut short is finished or done again
+// at the next start. A key check that is damaged while the entries open under this key is rewritten. An error that is not the file's fault (a locked, unreadable or full store, a missing
 // journal, no file handles) never moves the file: the store is closed with the reason, or, in a folder
 // it may not write, opened read-only.
 //
@@ -46,6 +48,8 @@ class PrefsStore {
     // Why the store is read-only or closed, or why the last write could not commit; empty when well.
     std::string problem() const;
     const std::string& path() const;
+    // Whether the file held any entry when it was opened (after a salvage: the entries salvaged).
+    bool heldEntriesAtOpen() const;
 
     // Each returns whether the value was committed; one that was not is kept and read back. While
     // changes wait, a new one joins them without trying: Flush() commits them all, in order.
@@ -65,6 +69,12 @@ class PrefsStore {
     // Tries again to commit the changes kept in memory; true when none is left waiting.
     bool Flush();
     std::size_t pendingChanges() const;
+    // The last try before the store ends (a longer wait for a lock than a frame allows); how many
+    // changes are still unsaved. The destructor makes it, and logs what it could not save.
+    std::size_t Finish();
+    // Finish(), and what was lost said in one line ("N changes could not be saved to <file> (<why>)"),
+    // which the caller reports in place of the destructor; empty when everything was saved.
+    std::string FinishAndTell();
 
   private:
     struct Impl;
