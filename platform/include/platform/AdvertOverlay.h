@@ -15,6 +15,14 @@ class AdvertOverlay : public engine::Behaviour {
     ZORBEL_COMPONENT(AdvertOverlay)
   public:
     static constexpr const char* kObjectName = "AdvertOverlay";
+    // What the overlay says; the game hands in its own texts in the player's language. `countdown`
+    // takes the seconds left as {0}.
+    struct Words {
+        std::string title = "Rewarded video";
+        std::string countdown = "Reward in {0} s";
+        std::string earned = "Reward earned";
+        std::string close = "Close";
+    };
 
     AdvertOverlay() = default;
     AdvertOverlay(const AdvertOverlay& o) : engine::Behaviour(o), seconds(o.seconds) {}
@@ -37,6 +45,7 @@ class AdvertOverlay : public engine::Behaviour {
 
   private:
     void ShowRemaining();
+    Words _words;
     float _remaining = 0;
     bool _watched = false;
     bool _closed = false;
