@@ -94,7 +94,9 @@ TEST_F(AdvertOverlayShot, TheVideoSpeaksThePlayersLanguage) {
                                                    word("UI_Video_Close")}));
         rt.AdvanceSeconds(5.1);
         EXPECT_EQ(overlay->countdown_Text->text, word("UI_Video_Earned"));
-        if (std::string(locale) != "en") EXPECT_NE(word("UI_Video_Title"), "Rewarded video");
+        if (std::string(locale) != "en") {
+            EXPECT_NE(word("UI_Video_Title"), "Rewarded video");
+        }
         ad->Dispose();
         rt.RunFrames(2);
     }
