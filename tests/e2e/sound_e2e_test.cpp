@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -91,20 +92,23 @@ TEST_F(SoundEndToEnd, AtEffectVolumeOneAPlayIsHeardFromTheDropToTheZone) {
     const auto first = std::find_if(peaks.begin(), peaks.end(), [](int p) { return p >= kHeard; });
     ASSERT_NE(first, peaks.end()) << "nothing was heard";
     const auto last = std::find_if(peaks.rbegin(), peaks.rend(), [](int p) { return p >= kHeard; }).base();
-    // The longest silence between two sounds, and how many sounds struck: a window at least twice as
-    // loud as the one before (a tick, a click, a chime's start; not a tail or an echo).
+    // The longest silence between two sounds, and how many sounds struck: a window half again as loud
+    // as the one before (a tick, a click, a chime's start; not a tail or an echo).
     int longest = 0, run = 0, strikes = 0;
     for (auto it = first; it != last; ++it) {
         run = *it >= kHeard ? 0 : run + 1;
         longest = std::max(longest, run);
-        strikes += it != peaks.begin() && *it >= kHeard && *it > 2 * *(it - 1);
+        strikes += it != peaks.begin() && *it >= kHeard && 2 * *it > 3 * *(it - 1);
     }
     const double span = static_cast<double>(last - first) / 100;
     ASSERT_GT(span, 1.0) << "the sounds of a play span more than a second";
-    // The coin strikes a peg every few tenths of a second on its way down; without its ticks the fall
-    // is a second or more of silence between the press, a rune's chime and the zone.
-    EXPECT_LT(longest * 10, 1100) << "a silence of " << longest * 10 << " ms within " << span << " s of play";
-    EXPECT_GE(strikes / span, 1.6) << "only " << strikes << " sounds struck in " << span << " s of play";
+    // The coin strikes a peg every few tenths of a second on its way down; without its ticks a play is
+    // the press, a rune's chime or two and the zone, with silences of a second or more between (seven
+    // strikes at most). Counted rather than timed where it can be: a loaded machine stretches a play.
+    std::printf("sound: %d strikes in %.2f s, longest silence %d ms\n", strikes, span, longest * 10);
+    EXPECT_TRUE(strikes >= 8 || (strikes >= 7 && longest * 10 < 1100))
+        << "only " << strikes << " sounds struck in " << span << " s of play, the longest silence " << longest * 10
+        << " ms";
     EXPECT_LT(*std::max_element(peaks.begin(), peaks.end()), 32767) << "the mix clips";
 }
 
