@@ -7,11 +7,11 @@
 #include "Currency/GoldCoinManager.h"
 #include "DropCoin/DropCoinManager.h"
 #include "DropCoin/DropCoinSFX.h"
-#include "engine/physics/Collider2D.h"
 #include "MyCommon/ResourceLoader/AssetManager.h"
 #include "PlayerDataManager.h"
 #include "engine/app/Application.h"
 #include "engine/log/Debug.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 

@@ -22,8 +22,8 @@ class Rigidbody2D;
 // The 2D physics module over Box2D. Each fixed step, after every FixedUpdate: transforms that moved
 // are pushed into their bodies, the world steps, moved bodies are written back to their transforms,
 // then the trigger enters and exits recorded during the step are dispatched, then the solid contacts
-// begun in it (to bodies that ask for them). Nothing reaches game code
-// from inside the Box2D step, so callbacks may create, move, disable and destroy bodies freely.
+// begun in it (to bodies that ask for them). Nothing reaches game code from inside the Box2D step, so
+// callbacks may create, move, disable and destroy bodies freely.
 class Physics2DSystem final : public System {
 public:
     Physics2DSystem();
