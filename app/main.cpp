@@ -20,6 +20,7 @@
 #include "Scene/AutoPlayer.h"
 #include "Scene/ContentCheck.h"
 #include "Scene/MainScene.h"
+#include "Taptap/TaptapAD.h"
 #include "UiDemo.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -110,7 +111,7 @@ int main(int argc, char** argv) {
     // The desktop's own platform: a local player, videos shown in the game window.
     platform::PlatformServices::platform =
         std::make_shared<platform::LocalPlatformSdk>((std::filesystem::path(opt.dataDir) / "leaderboard.db").string());
-    platform::PlatformServices::adverts = std::make_shared<platform::DesktopAdvertSdk>();
+    platform::PlatformServices::adverts = std::make_shared<platform::DesktopAdvertSdk>(&TaptapAD::OverlayWords);
     if (opt.demo.empty()) {
         MainScene::Register();
     } else {

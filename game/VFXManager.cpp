@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "MyCommon/Audio/AudioManager.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "MyCommon/ResourceLoader/TemplateSwap.h"
 #include "engine/assets/DataFields.h"
@@ -68,7 +69,13 @@ std::unique_ptr<VFXManager::Pool> VFXManager::MakePool(engine::Ref<engine::GameO
             return engine::Instantiate(*tpl, at, 0.0f, p);
         },
         [](engine::Ref<engine::GameObject> go) {
-            if (engine::GameObject* g = go.get()) g->SetActive(true);
+            engine::GameObject* g = go.get();
+            if (!g) return;
+            g->SetActive(true);
+            // An effect's sound is an effect sound: at the effect volume, like every other.
+            if (auto* source = g->GetComponent<engine::AudioSource>(); source && source->clip())
+                if (Common::AudioManager* audio = Common::AudioManager::Instance())
+                    audio->PlaySFX(source, source->clip());
         },
         [](engine::Ref<engine::GameObject> go) {
             if (engine::GameObject* g = go.get()) g->SetActive(false);
@@ -234,7 +241,7 @@ bool VFXManager::LoadTemplates(const std::string& path) {
         if (data::Read(*j, "sound", sound, errors, engine::Need::Optional)) {
             // Sounds are rendered at build time; a build without them plays silently.
             auto* source = go->AddComponent<engine::AudioSource>();
-            source->playOnAwake = true;
+            source->playOnAwake = false;  // played when taken from its pool
             std::string file = soundFolder + sound + ".wav";
             if (std::filesystem::exists(file)) source->SetClip(engine::AudioClip::LoadWav(file));
             else engine::Debug::LogWarning("VFXManager: no sound file " + file);

@@ -6,10 +6,12 @@
 
 #include "Currency/GoldCoinManager.h"
 #include "DropCoin/DropCoinManager.h"
+#include "DropCoin/DropCoinSFX.h"
 #include "MyCommon/ResourceLoader/AssetManager.h"
 #include "PlayerDataManager.h"
 #include "engine/app/Application.h"
 #include "engine/log/Debug.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/random/Random.h"
 #include "engine/time/Time.h"
 
@@ -44,6 +46,12 @@ void DropCoin::FixedUpdate() {
     }
 }
 
+void DropCoin::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (isDestroy) return;
+    const engine::Vector2 v = collision.relativeVelocity;
+    if (DropCoinSFX* sfx = DropCoinSFX::Instance.get()) sfx->PlayTick(std::sqrt(v.x * v.x + v.y * v.y));
+}
+
 void DropCoin::OnBecameInvisible() { EndPaid(" 不可见"); }
 
 void DropCoin::OnDisable() { EndPaid(" 已停用"); }
@@ -65,5 +73,6 @@ std::int32_t DropCoin::Settlement() {
         engine::Debug::LogError("DropCoin.Settlement: no money manager to pay into");
     engine::Debug::Log("DropCoin.Settlement：" + gameObject()->name + " 收获 " + std::to_string(income) +
                        " 金币");
+    if (DropCoinSFX* sfx = DropCoinSFX::Instance.get()) sfx->PlayPaid();
     return income;
 }

@@ -40,6 +40,8 @@ class DropCoin : public engine::Behaviour {
     void Awake() override;
     void FixedUpdate() override;
     void OnBecameInvisible() override;
+    // A peg, a wall or another coin struck: the coin's tick.
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
     // Switching a coin off ends it paid even before the camera ever saw it, so no play waits for it.
     void OnDisable() override;
 

@@ -156,7 +156,8 @@ void LevelBuilder::BuildZones(const LevelLayout& layout, AwardTriggerManager& ma
         auto* box = go->AddComponent<engine::BoxCollider2D>();
         box->SetSize(z.size);
         box->SetIsTrigger(true);
-        go->AddComponent<engine::AudioSource>();
+        // Its sound plays through the effect volume only, never again when the level is shown anew.
+        go->AddComponent<engine::AudioSource>()->playOnAwake = false;
         auto* zone = go->AddComponent<AwardTrigger>();
         zone->ID = static_cast<std::int32_t>(i);
         zones.emplace_back(zone);

@@ -13,6 +13,7 @@
 #include "DamageNumberManager.h"
 #include "DropCoin/DropCoin.h"
 #include "DropCoin/DropCoinManager.h"
+#include "DropCoin/DropCoinSFX.h"
 #include "ETManualManager.h"
 #include "EffectTrigger/EffectTriggerDustbin.h"
 #include "EffectTrigger/EffectTriggerListSO.h"
@@ -87,7 +88,8 @@ GameObject* MakeCoinTemplate() {
     r->sprite = CoinSprite();
     r->size = {2 * kCoinRadius, 2 * kCoinRadius};
     r->sortingOrder = 10;
-    coin->AddComponent<Rigidbody2D>();
+    // It hears what it strikes, for its tick.
+    coin->AddComponent<Rigidbody2D>()->SetCollisionEvents(true);
     auto* col = coin->AddComponent<CircleCollider2D>();
     col->SetRadius(kCoinRadius);
     col->SetBounciness(0.35f);
@@ -187,20 +189,37 @@ MainInterface BuildMainInterface() {
     return ui;
 }
 
-// Music and the click, synthesised at build time into the generated content folder.
-void BuildAudio(GameObject* go) {
+// Music, the click and the coins' sounds, synthesised at build time into the generated content folder.
+// No source plays by itself when it wakes: everything sounds through the manager, at the saved volumes.
+void BuildAudio(GameObject* go, GameObject* coinsGo) {
     const std::string folder = std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/";
     auto* audio = go->AddComponent<Common::AudioManager>();
     for (const char* name : {"music_1", "music_2", "music_3"})
         if (auto clip = AudioClip::LoadWav(folder + name + ".wav")) audio->bgmList.push_back(clip);
     audio->clickClip = AudioClip::LoadWav(folder + "click.wav");
-    auto source = [go](const char* name) {
+    auto source = [](GameObject* parent, const std::string& name) {
         GameObject* child = GameObject::Create(name);
-        child->transform()->SetParent(go->transform(), false);
-        return child->AddComponent<AudioSource>();
+        child->transform()->SetParent(parent->transform(), false);
+        auto* s = child->AddComponent<AudioSource>();
+        s->playOnAwake = false;
+        return s;
     };
-    audio->bgmSource = source("BGM");
-    audio->clickSource = source("SFX");
+    audio->bgmSource = source(go, "BGM");
+    audio->clickSource = source(go, "SFX");
+
+    auto* coins = coinsGo->AddComponent<DropCoinSFX>();
+    coins->tickClip = AudioClip::LoadWav(folder + "peg_hit.wav");
+    coins->paidClip = AudioClip::LoadWav(folder + "coin_clink.wav");
+    for (int i = 0; i < 3; ++i) coins->tickSources.emplace_back(source(coinsGo, "Tick" + std::to_string(i)));
+    coins->paidSource = source(coinsGo, "Paid");
+}
+
+// Every button of the scene clicks when pressed, at the effect volume.
+void ClickOnEveryButton() {
+    for (Button* b : FindObjectsOfType<Button>(true))
+        b->onClick.AddPersistentListener([] {
+            if (Common::AudioManager* audio = Common::AudioManager::Instance()) audio->PlayClickSFX();
+        });
 }
 
 // What the tutorial points at on the first level's board: the slot that receives the starter trigger,
@@ -349,7 +368,7 @@ void MainScene::Build() {
     money->value_Text += [moneyLabel](const std::string& text) {
         if (Text* t = moneyLabel.get()) t->text = text;
     };
-    BuildAudio(manager("Common.AudioManager"));
+    BuildAudio(manager("Common.AudioManager"), loop->gameObject());
     BuildBoardEffects(manager("DamageNumberManager"), manager("VFXManager"));
 
     // Windows draw over the main interface.
@@ -406,6 +425,7 @@ void MainScene::Build() {
     MenuWindowBuilder::BuildBookWindow(windowRoot)->open_Button = ui.book;
     MenuWindowBuilder::BuildRankingWindow(windowRoot)->open_Button = ui.rank;
     MenuWindowBuilder::BuildSetWindow(windowRoot)->open_Button = ui.settings;
+    ClickOnEveryButton();
 
     world.EndLoad();
 }

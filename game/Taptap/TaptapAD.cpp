@@ -1,11 +1,18 @@
 #include "Taptap/TaptapAD.h"
 
+#include "MyCommon/Localization/LanguageManager.h"
 #include "Taptap/TaptapInit.h"
 #include "engine/app/Settings.h"
 #include "engine/thread/MainThread.h"
 #include "platform/PlatformServices.h"
 
 using engine::Debug;
+
+platform::AdvertOverlay::Words TaptapAD::OverlayWords() {
+    using Common::LanguageManager;
+    return {LanguageManager::GetStringByKey("UI_Video_Title"), LanguageManager::GetStringByKey("UI_Video_Countdown"),
+            LanguageManager::GetStringByKey("UI_Video_Earned"), LanguageManager::GetStringByKey("UI_Video_Close")};
+}
 
 namespace {
 

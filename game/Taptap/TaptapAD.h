@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "platform/AdvertOverlay.h"
 #include "platform/AdvertSdk.h"
 
 // Rewarded videos through the advert service. Callers hand PlayRewardVideoAd an action; it runs on the
@@ -26,6 +27,8 @@ class TaptapAD : public engine::Behaviour {
     static std::int32_t adID();
     // Starts every console line of a play notification.
     static constexpr const char* adTag = "[TapAd]";
+    // The desktop video overlay's texts from the string table, in the selected language.
+    static platform::AdvertOverlay::Words OverlayWords();
 
     // The privacy answers given to the service at start-up.
     class FormalCustomControllerWrapper : public platform::AdPrivacyController {

@@ -4,6 +4,7 @@
 
 #include "ChestManager.h"
 #include "EffectTrigger/EffectTriggerManager.h"
+#include "MyCommon/Audio/AudioManager.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "UI/BuyETReturn_UIWindow.h"
 #include "UI/WindowRows.h"
@@ -15,6 +16,7 @@ void Chest_UIWindow::OnCloned(const engine::CloneMap& map) {
     map.Remap(chestETNumber_Text);
     map.Remap(ETReward_UIWindow);
     map.Remap(OpenInfo_Button);
+    map.Remap(audioSource);
 }
 
 void Chest_UIWindow::Start() {
@@ -55,6 +57,7 @@ void Chest_UIWindow::OpenChestET() {
         return;
     }
     RefreshChest();
+    if (auto* audio = Common::AudioManager::Instance()) audio->PlaySFX(audioSource.get(), audioClip);
     if (BuyETReturn_UIWindow* reward = ETReward_UIWindow.get()) reward->Open(effect);
 }
 

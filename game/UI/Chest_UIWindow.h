@@ -1,5 +1,9 @@
 #pragma once
+#include <memory>
+
 #include "UI/UIWindow.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -20,7 +24,9 @@ class Chest_UIWindow : public UIWindow {
           OpenET_Button(o.OpenET_Button),
           chestETNumber_Text(o.chestETNumber_Text),
           ETReward_UIWindow(o.ETReward_UIWindow),
-          OpenInfo_Button(o.OpenInfo_Button) {}
+          OpenInfo_Button(o.OpenInfo_Button),
+          audioSource(o.audioSource),
+          audioClip(o.audioClip) {}
     void OnCloned(const engine::CloneMap& map) override;
 
     engine::Ref<engine::Button> open_Button;
@@ -28,6 +34,9 @@ class Chest_UIWindow : public UIWindow {
     engine::Ref<engine::Text> chestETNumber_Text;
     engine::Ref<BuyETReturn_UIWindow> ETReward_UIWindow;
     engine::Ref<engine::Button> OpenInfo_Button;
+    // The creak of a chest that opens, at the effect volume.
+    engine::Ref<engine::AudioSource> audioSource;
+    std::shared_ptr<engine::AudioClip> audioClip;
 
     void OpenChest_UIWindow();
     void CloseChest_UIWindow();

@@ -11,6 +11,8 @@
 #include "UI/UIWindowBuilder.h"
 #include "UI/Upgrade_UIWindow.h"
 #include "UI/WindowRows.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Shape.h"
 
@@ -302,6 +304,11 @@ Chest_UIWindow* BuildChestWindow(Transform* parent, BuyETReturn_UIWindow* reward
     window->chestETNumber_Text->bold = true;
     window->OpenET_Button = MakeButton("OpenET_Button", panel, {0, -250}, {360, 130}, Text("UI_OpenChest"));
     window->ETReward_UIWindow = reward;
+    auto* creak = root->gameObject()->AddComponent<engine::AudioSource>();
+    creak->playOnAwake = false;
+    window->audioSource = creak;
+    window->audioClip =
+        engine::AudioClip::LoadWav(std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/chest_creak.wav");
     return window;
 }
 

@@ -78,7 +78,7 @@ void EffectTriggerInfo_UIWindow::ShowSOIntroduces(EffectTrigger* effect) {
     std::size_t line = 0;
     if (effect->earn != 0) {
         if (engine::Text* t = Line(0))
-            t->text = LanguageManager::GetStringByKey("AddMoneySO", {std::to_string(effect->earn)});
+            t->text = LanguageManager::GetStringByKey(earnKey, {std::to_string(effect->earn)});
         line = 1;
     }
     for (const auto& authored : effect->_effects_Original) {

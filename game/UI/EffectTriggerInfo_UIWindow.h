@@ -15,6 +15,9 @@ class EffectTriggerInfo_UIWindow : public UIWindow {
   public:
     // The window that woke last.
     static inline engine::Ref<EffectTriggerInfo_UIWindow> Instance;
+    // The base earning's line. Its own text: a money effect's line ("AddMoneySO") tells what the
+    // effect adds on top, and a rune with both must not show two lines that read alike.
+    static constexpr const char* earnKey = "EarnBase_Info";
 
     EffectTriggerInfo_UIWindow() = default;
     EffectTriggerInfo_UIWindow(const EffectTriggerInfo_UIWindow& o)

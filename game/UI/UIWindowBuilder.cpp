@@ -190,8 +190,8 @@ PlayResult_UIWindow* BuildPlayResultWindow(Transform* parent) {
     engine::Button* claim = MakeButton("Claim_Button", panel, {0, -420}, {440, 130}, Text("UI_Claim"));
     engine::Button* next = MakeButton("NextLevel_Button", panel, {0, -420}, {440, 130}, Text("UI_NextLevel"));
 
-    auto* source = root->gameObject()->AddComponent<engine::AudioSource>();
-    (void)source;  // the window takes it from its own object at start
+    // The window takes it from its own object at start; it sounds only through the effect volume.
+    root->gameObject()->AddComponent<engine::AudioSource>()->playOnAwake = false;
     auto* window = root->gameObject()->AddComponent<PlayResult_UIWindow>();
     window->Claim_Button = claim;
     window->NextLevel_Button = next;

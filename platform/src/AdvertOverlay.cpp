@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/localization/CompositeFormat.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -37,7 +38,7 @@ engine::Text* Label(RectTransform* rt, const std::string& text, int size) {
 }  // namespace
 
 AdvertOverlay* AdvertOverlay::Open(float seconds, std::function<void()> onComplete,
-                                   std::function<void(bool)> onClose) {
+                                   std::function<void(bool)> onClose, Words words) {
     auto* root = engine::GameObject::Create(kObjectName);
     root->ReplaceTransform<RectTransform>();
     // Above every window and tip of the game.
@@ -47,12 +48,14 @@ AdvertOverlay* AdvertOverlay::Open(float seconds, std::function<void()> onComple
     dim->gameObject()->AddComponent<engine::Image>()->color = Color{0.03f, 0.04f, 0.08f, 0.94f};
     RectTransform* screen = Node("Video", dim, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {900, 520});
     screen->gameObject()->AddComponent<engine::Image>()->color = Color::FromHex(0x8A4FD8);
-    Label(Node("Title", screen, {0, 0}, {1, 1}, {0, 60}, {0, -200}), "Rewarded video", 56);
+    Label(Node("Title", screen, {0, 0}, {1, 1}, {0, 60}, {0, -200}), words.title, 56);
     auto* overlay = root->AddComponent<AdvertOverlay>();
     overlay->seconds = seconds;
     overlay->_remaining = seconds;
     overlay->_onComplete = std::move(onComplete);
     overlay->_onClose = std::move(onClose);
+    const std::string closeWord = words.close;
+    overlay->_words = std::move(words);
     overlay->countdown_Text = Label(Node("Countdown", screen, {0, 0}, {1, 0}, {0, 80}, {0, 100}), "", 40);
 
     RectTransform* closeRt = Node("Close_Button", dim, {1, 1}, {1, 1}, {-110, -110}, {160, 100});
@@ -60,7 +63,7 @@ AdvertOverlay* AdvertOverlay::Open(float seconds, std::function<void()> onComple
     closeImage->color = Color::FromHex(0x55607A);
     auto* close = closeRt->gameObject()->AddComponent<engine::Button>();
     close->targetGraphic = closeImage;
-    Label(Node("Text", closeRt, {0, 0}, {1, 1}, {0, 0}, {0, 0}), "Close", 36);
+    Label(Node("Text", closeRt, {0, 0}, {1, 1}, {0, 0}, {0, 0}), closeWord, 36);
     engine::Ref<AdvertOverlay> self(overlay);
     close->onClick.AddListener([self] {
         if (AdvertOverlay* o = self.get()) o->Close();
@@ -71,8 +74,16 @@ AdvertOverlay* AdvertOverlay::Open(float seconds, std::function<void()> onComple
 }
 
 void AdvertOverlay::ShowRemaining() {
-    if (engine::Text* t = countdown_Text.get())
-        t->text = _watched ? "Reward earned" : "Reward in " + std::to_string(static_cast<int>(std::ceil(_remaining))) + " s";
+    engine::Text* t = countdown_Text.get();
+    if (!t) return;
+    if (_watched) {
+        t->text = _words.earned;
+        return;
+    }
+    const std::string left = std::to_string(static_cast<int>(std::ceil(_remaining)));
+    std::string text;
+    // A text without a usable {0} still shows, with the seconds after it.
+    t->text = engine::FormatComposite(_words.countdown, {left}, text) ? text : _words.countdown + " " + left;
 }
 
 void AdvertOverlay::Update() {

@@ -8,6 +8,7 @@ namespace platform {
 
 class DesktopAdvertSdk::Ad final : public RewardVideoAd, public std::enable_shared_from_this<Ad> {
   public:
+    explicit Ad(std::function<AdvertOverlay::Words()> words) : words_(std::move(words)) {}
     void Load() override {
         std::weak_ptr<Ad> self = weak_from_this();
         engine::MainThread::Post([self] {
@@ -46,7 +47,8 @@ class DesktopAdvertSdk::Ad final : public RewardVideoAd, public std::enable_shar
                 if (!watched)
                     if (auto l = ad->interactionListener()) l->OnSkippedVideo(*ad);
                 if (auto l = ad->interactionListener()) l->OnAdClose(*ad);
-            });
+            },
+            words_ ? words_() : AdvertOverlay::Words{});
         engine::MainThread::Post([self] {
             if (auto ad = self.lock())
                 if (auto l = ad->interactionListener()) l->OnAdShow(*ad);
@@ -61,6 +63,7 @@ class DesktopAdvertSdk::Ad final : public RewardVideoAd, public std::enable_shar
     }
 
   private:
+    std::function<AdvertOverlay::Words()> words_;
     engine::Ref<AdvertOverlay> overlay_;
     bool disposed_ = false;
 };
@@ -74,6 +77,6 @@ void DesktopAdvertSdk::Init(const AdvertConfig&, std::shared_ptr<AdPrivacyContro
     });
 }
 
-std::shared_ptr<RewardVideoAd> DesktopAdvertSdk::CreateRewardVideoAd(const AdRequest&) { return std::make_shared<Ad>(); }
+std::shared_ptr<RewardVideoAd> DesktopAdvertSdk::CreateRewardVideoAd(const AdRequest&) { return std::make_shared<Ad>(words_); }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "Taptap/TaptapInit.h"
+#include "MyCommon/Localization/LanguageManager.h"
+#include "Taptap/TaptapAD.h"
 #include "TipsManager.h"
 #include "UI/TipWindow.h"
 #include "UI/UIWindowBuilder.h"
@@ -70,6 +72,34 @@ TEST_F(AdvertOverlayShot, TheVideoCoversTheTipsTakesTheirPressesAndClosesByItsBu
     // With the video gone the tip answers again.
     Tap(tip->Yes_Button.get());
     EXPECT_EQ(answered, 1);
+}
+
+// The desktop video's words come from the string table in the player's language, read when a video
+// opens: the title, the countdown with its seconds, and the close button.
+TEST_F(AdvertOverlayShot, TheVideoSpeaksThePlayersLanguage) {
+    for (const char* locale : {"en", "zh-Hans"}) {
+        SCOPED_TRACE(locale);
+        ASSERT_TRUE(engine::Localization::SetSelectedLocale(locale));
+        platform::DesktopAdvertSdk sdk(&TaptapAD::OverlayWords);
+        auto ad = sdk.CreateRewardVideoAd({});
+        ad->Show();
+        platform::AdvertOverlay* overlay = engine::FindObjectOfType<platform::AdvertOverlay>();
+        ASSERT_NE(overlay, nullptr);
+        std::vector<std::string> texts;
+        for (auto* t : overlay->GetComponentsInChildren<engine::Text>(true)) texts.push_back(t->text);
+        auto word = [](const char* key, std::vector<std::string> args = {}) {
+            return Common::LanguageManager::GetStringByKey(key, args);
+        };
+        EXPECT_EQ(texts, (std::vector<std::string>{word("UI_Video_Title"), word("UI_Video_Countdown", {"5"}),
+                                                   word("UI_Video_Close")}));
+        rt.AdvanceSeconds(5.1);
+        EXPECT_EQ(overlay->countdown_Text->text, word("UI_Video_Earned"));
+        if (std::string(locale) != "en") {
+            EXPECT_NE(word("UI_Video_Title"), "Rewarded video");
+        }
+        ad->Dispose();
+        rt.RunFrames(2);
+    }
 }
 
 }  // namespace

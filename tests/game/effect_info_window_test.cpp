@@ -38,8 +38,12 @@ class InfoWindowTest : public EconomyTest {
         for (auto& l : info->SOIntroduces) out.push_back(l->text);
         return out;
     }
+    // A money effect's line, and the base earning's.
     static std::string Earn(std::int32_t v) {
         return Common::LanguageManager::GetStringByKey("AddMoneySO", {std::to_string(v)});
+    }
+    static std::string Base(std::int32_t v) {
+        return Common::LanguageManager::GetStringByKey(EffectTriggerInfo_UIWindow::earnKey, {std::to_string(v)});
     }
 };
 
@@ -56,7 +60,7 @@ TEST_F(InfoWindowTest, ATapOnAPlacedRuneOutsideAPlayOpensItsDetails) {
     EXPECT_EQ(info->icon_Image->sprite, sprout->spriteRenderer->sprite);
     std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], Earn(1));
+    EXPECT_EQ(lines[0], Base(1));
     EXPECT_EQ(lines[1], Common::LanguageManager::GetStringByKey("AddMoney_Growth", {"1", "1"}));
     EXPECT_EQ(lines[2], "");
     Press(Close(info));
@@ -89,10 +93,11 @@ TEST_F(InfoWindowTest, TheEarningTakesTheFirstLineAndEffectsFillTheRestUpToTheLa
         int effects;
         std::vector<std::string> lines;
     };
-    auto e = [](int v) { return Common::LanguageManager::GetStringByKey("AddMoneySO", {std::to_string(v)}); };
+    auto e = Earn;
+    auto b = Base;
     const Case cases[] = {
-        {0, 3, {e(1), e(2), e(3), "", ""}}, {5, 3, {e(5), e(1), e(2), e(3), ""}},
-        {-2, 1, {e(-2), e(1), "", "", ""}}, {7, 6, {e(7), e(1), e(2), e(3), e(4)}},
+        {0, 3, {e(1), e(2), e(3), "", ""}}, {5, 3, {b(5), e(1), e(2), e(3), ""}},
+        {-2, 1, {b(-2), e(1), "", "", ""}}, {7, 6, {b(7), e(1), e(2), e(3), e(4)}},
         {0, 0, {"", "", "", "", ""}},
     };
     for (const Case& c : cases) {
@@ -108,10 +113,9 @@ TEST_F(InfoWindowTest, TheEarningTakesTheFirstLineAndEffectsFillTheRestUpToTheLa
 // Lines the next rune does not fill keep the last rune's text until the window closes; players and
 // the manual rely on the window reading exactly as it does.
 TEST_F(InfoWindowTest, ARuneOpenedOverAnotherLeavesItsUnfilledLinesAsTheyWere) {
-    auto e = [](int v) { return Common::LanguageManager::GetStringByKey("AddMoneySO", {std::to_string(v)}); };
     info->OpenEffectInfo_UIWindow(Made(9, 3));
     info->OpenEffectInfo_UIWindow(Made(0, 1));
-    EXPECT_EQ(Lines(), (std::vector<std::string>{e(1), e(1), e(2), e(3), ""}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{Earn(1), Earn(1), Earn(2), Earn(3), ""}));
 }
 
 TEST_F(InfoWindowTest, TheAuthoredEffectsStayAsLoaded) {
@@ -125,6 +129,26 @@ TEST_F(InfoWindowTest, TheAuthoredEffectsStayAsLoaded) {
     info->OpenEffectInfo_UIWindow(placed);
     EXPECT_EQ(shared->boundTrigger(), nullptr);
     EXPECT_EQ(Lines()[1], Earn(2));
+}
+
+// A rune whose base earning and money effect add the same amount (the Gold Rune: 6 and 6) still tells
+// the two apart: no rune of the catalogue shows two lines that read the same, in either language.
+TEST_F(InfoWindowTest, NoRuneOfTheCatalogueShowsTwoLinesAlike) {
+    for (const char* locale : {"en", "zh-Hans"}) {
+        ASSERT_TRUE(engine::Localization::SetSelectedLocale(locale));
+        ASSERT_FALSE(catalogue->effects.empty());
+        for (const auto& rune : catalogue->effects) {
+            info->OpenEffectInfo_UIWindow(rune.get());
+            std::vector<std::string> filled;
+            for (const std::string& line : Lines())
+                if (!line.empty()) filled.push_back(line);
+            for (std::size_t i = 0; i < filled.size(); ++i)
+                for (std::size_t j = i + 1; j < filled.size(); ++j)
+                    EXPECT_NE(filled[i], filled[j]) << locale << " " << rune->Name;
+            Press(Close(info));
+        }
+    }
+    engine::Localization::SetSelectedLocale(locale);
 }
 
 TEST_F(InfoWindowTest, AWindowWithoutLineObjectsShowsTheTopAndLogsInsteadOfFailing) {

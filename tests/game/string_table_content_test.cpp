@@ -33,6 +33,11 @@ std::map<std::string, int> RequiredKeys() {
         {"SaveFailed", 1},
         {"ValidTimes_P1", 1},
         {"AddMoneySO", 1},
+        {"EarnBase_Info", 1},
+        {"UI_Video_Title", 0},
+        {"UI_Video_Countdown", 1},
+        {"UI_Video_Earned", 0},
+        {"UI_Video_Close", 0},
         {"GuideTips_1_1", 0},
         {"GuideTips_1_2", 0},
         {"GuideTips_1_3", 0},
@@ -139,6 +144,39 @@ TEST(StringTableContent, EveryLocaleHoldsEveryKeyWithItsPlaceholders) {
         for (auto& [key, args] : required) EXPECT_TRUE(keys.count(key)) << "missing " << key;
         if (firstKeys.empty()) firstKeys = keys;
         EXPECT_EQ(keys, firstKeys) << "the locales hold different keys";
+    }
+}
+
+// The tutorial moves on only by its own Next control, and a player looks for the controls it names by
+// the words on them: every step says to press Next, and every control a step quotes is quoted as its
+// label reads in that language.
+TEST(StringTableContent, TutorialTextsNameTheControlsAsLabelledAndSayHowToGoOn) {
+    const char* const labels[] = {"Drop", "UI_GuideNext", "UI_Bar_Chest", "UI_Bar_Shop", "UI_Bar_Upgrade",
+                                  "UI_Bar_Book", "UI_Bar_Rank", "UI_Bar_Settings"};
+    for (const auto& locale : Locales()) {
+        SCOPED_TRACE(locale);
+        auto table = Load("MyCommonStringTable." + locale + ".json");
+        std::set<std::string> shown;
+        for (const char* key : labels) shown.insert(table.at(key).get<std::string>());
+        const std::string next = table.at("UI_GuideNext").get<std::string>();
+        for (int step = 1; step <= 4; ++step) {
+            const std::string key = "GuideTips_1_" + std::to_string(step);
+            const std::string text = table.at(key).get<std::string>();
+            EXPECT_NE(text.find(next), std::string::npos) << key << " does not say to press " << next;
+            // Quoted words, in straight or in Chinese quotation marks.
+            for (const auto& [open, close] : {std::pair<std::string, std::string>{"\"", "\""}, {"\u201c", "\u201d"}}) {
+                for (std::size_t at = text.find(open); at != std::string::npos;) {
+                    const std::size_t end = text.find(close, at + open.size());
+                    ASSERT_NE(end, std::string::npos) << key << ": unclosed quotation";
+                    const std::string quoted = text.substr(at + open.size(), end - at - open.size());
+                    EXPECT_TRUE(shown.count(quoted)) << key << " names \"" << quoted << "\", which no control reads";
+                    at = text.find(open, end + close.size());
+                }
+            }
+        }
+        EXPECT_NE(table.at("GuideTips_1_2").get<std::string>().find(table.at("Drop").get<std::string>()),
+                  std::string::npos)
+            << "the drop step names the drop button";
     }
 }
 

@@ -24,6 +24,13 @@ class Physics2DSystem::Listener final : public b2ContactListener {
 
 namespace {
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+// The behaviours on a collider's object that hear its contacts (colliders themselves do not).
+std::vector<Ref<Behaviour>> Hearers(Collider2D& c) {
+    std::vector<Ref<Behaviour>> out;
+    for (auto& comp : c.gameObject()->components())
+        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !dynamic_cast<Collider2D*>(b)) out.push_back(b);
+    return out;
+}
 }  // namespace
 
 Physics2DSystem::Physics2DSystem()
@@ -196,6 +203,7 @@ void Physics2DSystem::FixedStep(float dt) {
     SweepEmptyPairs(sweep);
     PullPoses();
     DispatchEvents();
+    DispatchTouches();
 }
 
 // --- trigger pairs ----------------------------------------------------------------------------
@@ -208,9 +216,13 @@ Physics2DSystem::PairKey Physics2DSystem::KeyOf(const Collider2D& a, const Colli
 void Physics2DSystem::OnContactBegin(b2Contact* contact) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
-    if (!fa->IsSensor() && !fb->IsSensor()) return;  // solid contacts are Box2D's business alone
     Collider2D* ca = ColliderOf(fa);
     Collider2D* cb = ColliderOf(fb);
+    if (!fa->IsSensor() && !fb->IsSensor()) {
+        // Solid contacts are Box2D's business, but for bodies that asked to hear them.
+        RecordTouch(contact, ca, cb);
+        return;
+    }
     if (!ca || !cb || ca == cb || !ca->attached_ || !cb->attached_) return;
     PairKey key = KeyOf(*ca, *cb);
     auto [it, inserted] = pairs_.try_emplace(key);
@@ -306,7 +318,39 @@ std::vector<std::function<void()>> Physics2DSystem::TakeExits(Collider2D& c) {
     return out;
 }
 
+void Physics2DSystem::RecordTouch(b2Contact* contact, Collider2D* a, Collider2D* b) {
+    if (!a || !b || a == b || !a->attached_ || !b->attached_) return;
+    const bool aHears = a->rigidbody_ && a->rigidbody_->collisionEvents_;
+    const bool bHears = b->rigidbody_ && b->rigidbody_->collisionEvents_;
+    if (!aHears && !bHears) return;
+    // Velocities before the solver has resolved the contact: how fast the two met.
+    const b2Vec2 va = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
+    const b2Vec2 vb = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
+    const Vector2 ab{va.x - vb.x, va.y - vb.y};
+    if (aHears) touches_.push_back({a, b, ab});
+    if (bHears) touches_.push_back({b, a, {-ab.x, -ab.y}});
+}
+
 // --- dispatch ---------------------------------------------------------------------------------
+
+void Physics2DSystem::DispatchTouches() {
+    if (touches_.empty()) return;
+    auto touches = std::move(touches_);
+    touches_.clear();
+    if (Application::isQuitting()) return;
+    for (const Touch& t : touches) {
+        Collider2D* self = t.self.get();
+        if (!self || !t.other || !self->isRunning() || self->IsDestroyPending()) continue;
+        std::vector<Ref<Behaviour>> targets = Hearers(*self);
+        for (auto& target : targets) {
+            Behaviour* b = target.get();
+            if (!t.self || !t.other) break;
+            if (!b || !b->isRunning() || !b->gameObject()->activeInHierarchy()) continue;
+            const Collision2D collision{t.self.get(), t.other.get(), t.relativeVelocity};
+            Guarded("OnCollisionEnter2D", [&] { b->OnCollisionEnter2D(collision); });
+        }
+    }
+}
 
 bool Physics2DSystem::EnterStillValid(const PairKey& key) const {
     auto it = pairs_.find(key);
@@ -319,10 +363,7 @@ bool Physics2DSystem::EnterStillValid(const PairKey& key) const {
 void Physics2DSystem::Deliver(Collider2D& self, Collider2D& other, bool enter, const PairKey* enterKey,
                               bool triggerSide) {
     Ref<Collider2D> selfRef(&self), otherRef(&other);
-    std::vector<Ref<Behaviour>> targets;
-    for (auto& comp : self.gameObject()->components())
-        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !dynamic_cast<Collider2D*>(b))
-            targets.push_back(b);
+    std::vector<Ref<Behaviour>> targets = Hearers(self);
     bool marked = false;
     for (auto& target : targets) {
         if (!selfRef || !otherRef) return;

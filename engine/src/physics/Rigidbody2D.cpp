@@ -32,7 +32,8 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       drag_(o.drag_),
       angularDrag_(o.angularDrag_),
       freezeRotation_(o.freezeRotation_),
-      simulated_(o.simulated_) {}
+      simulated_(o.simulated_),
+      collisionEvents_(o.collisionEvents_) {}
 
 Rigidbody2D::~Rigidbody2D() {
     if (body_) DestroyBody();

@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 
+#include "platform/AdvertOverlay.h"
 #include "platform/AdvertSdk.h"
 
 namespace platform {
@@ -10,6 +12,9 @@ namespace platform {
 // to the end. Every notification comes on the main thread, never inside the call that caused it.
 class DesktopAdvertSdk final : public AdvertSdk {
   public:
+    // `words` gives the overlay's texts each time a video opens (the player may have changed the
+    // language since); without it the overlay speaks English.
+    explicit DesktopAdvertSdk(std::function<AdvertOverlay::Words()> words = {}) : words_(std::move(words)) {}
     void Init(const AdvertConfig& config, std::shared_ptr<AdPrivacyController> privacy,
               std::function<void()> onInited) override;
     bool IsInited() const override { return inited_; }
@@ -17,6 +22,7 @@ class DesktopAdvertSdk final : public AdvertSdk {
 
   private:
     class Ad;
+    std::function<AdvertOverlay::Words()> words_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     bool inited_ = false;
 };

@@ -32,6 +32,9 @@ public:
     virtual void OnApplicationQuit() {}
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    // Two solid shapes began to touch; heard only on objects whose body asks for it
+    // (Rigidbody2D::SetCollisionEvents).
+    virtual void OnCollisionEnter2D(const Collision2D& /*collision*/) {}
     virtual void OnBecameVisible() {}
     virtual void OnBecameInvisible() {}
 

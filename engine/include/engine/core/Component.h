@@ -13,6 +13,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class Collider2D;
+struct Collision2D;
 class Behaviour;
 class Selectable;
 

@@ -83,4 +83,12 @@ private:
     bool attached_ = false;
 };
 
+// What a behaviour hears when its collider starts touching a solid one.
+struct Collision2D {
+    Collider2D* collider = nullptr;       // the hearer's own collider
+    Collider2D* otherCollider = nullptr;  // the one it touched
+    // The hearer's velocity minus the other's as they met: how hard the two came together.
+    Vector2 relativeVelocity{};
+};
+
 }  // namespace engine

@@ -21,8 +21,9 @@ class Rigidbody2D;
 
 // The 2D physics module over Box2D. Each fixed step, after every FixedUpdate: transforms that moved
 // are pushed into their bodies, the world steps, moved bodies are written back to their transforms,
-// then the trigger enters and exits recorded during the step are dispatched. Nothing reaches game code
-// from inside the Box2D step, so callbacks may create, move, disable and destroy bodies freely.
+// then the trigger enters and exits recorded during the step are dispatched, then the solid contacts
+// begun in it (to bodies that ask for them). Nothing reaches game code from inside the Box2D step, so
+// callbacks may create, move, disable and destroy bodies freely.
 class Physics2DSystem final : public System {
 public:
     Physics2DSystem();
@@ -121,6 +122,14 @@ private:
     std::vector<PairKey>
         emptyPairs_;  // pairs left without contacts by a rebuild, checked after the next step
     std::vector<Event> events_;
+    // Solid contacts begun in the step, for a side whose body asked to hear them.
+    struct Touch {
+        Ref<Collider2D> self, other;
+        Vector2 relativeVelocity;
+    };
+    std::vector<Touch> touches_;
+    void RecordTouch(b2Contact* contact, Collider2D* a, Collider2D* b);
+    void DispatchTouches();
     bool dispatching_ = false;
     bool rebuilding_ = false;
     std::vector<std::function<void()>> deferred_;

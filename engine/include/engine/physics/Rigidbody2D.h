@@ -56,6 +56,11 @@ public:
     bool simulated() const { return simulated_; }
     void SetSimulated(bool on);
 
+    // Whether the behaviours on this body's collider objects hear OnCollisionEnter2D. Off by default:
+    // most bodies' contacts interest no one, and a board has many.
+    bool collisionEvents() const { return collisionEvents_; }
+    void SetCollisionEvents(bool on) { collisionEvents_ = on; }
+
     // The body's world position as the physics engine has it.
     Vector2 position() const;
     bool IsSleeping() const;
@@ -81,6 +86,7 @@ private:
     float angularDrag_ = 0.05f;
     bool freezeRotation_ = false;
     bool simulated_ = true;
+    bool collisionEvents_ = false;
     // Held while there is no body, handed to it when it is made.
     Vector2 velocity_{};
     float angularVelocity_ = 0;

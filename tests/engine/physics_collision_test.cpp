@@ -1,0 +1,71 @@
+// Solid contacts reach the behaviours of bodies that ask for them, once per touch, after the step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/PhysicsScene.h"
+
+using namespace engine;
+using physics_test::PhysicsTest;
+
+namespace {
+
+class CollisionProbe : public Behaviour {
+    ZORBEL_COMPONENT(CollisionProbe)
+  public:
+    std::vector<Collision2D> heard;
+    std::vector<std::string> others;
+    std::vector<std::string>* journal = nullptr;  // "<self> <other>"
+    bool destroySelf = false;
+    void OnCollisionEnter2D(const Collision2D& c) override {
+        heard.push_back(c);
+        others.push_back(c.otherCollider->gameObject()->name);
+        if (journal) journal->push_back(gameObject()->name + " " + c.otherCollider->gameObject()->name);
+        if (destroySelf) Destroy(gameObject());
+    }
+};
+
+class Collisions : public PhysicsTest {};
+
+TEST_F(Collisions, ABodyThatAsksHearsEachSolidTouchOnceWithHowHardItMet) {
+    GameObject* floor = Box("floor", {0, 0}, {4, 0.5f}, false);
+    auto* floorProbe = floor->AddComponent<CollisionProbe>();
+    GameObject* asking = Coin("asking", {-1, 3});
+    Body(asking)->SetCollisionEvents(true);
+    auto* askingProbe = asking->AddComponent<CollisionProbe>();
+    GameObject* quiet = Coin("quiet", {1, 3});
+    auto* quietProbe = quiet->AddComponent<CollisionProbe>();
+    Steps(150);  // fallen, landed and come to rest
+
+    ASSERT_EQ(askingProbe->heard.size(), 1u);
+    EXPECT_EQ(askingProbe->others, std::vector<std::string>{"floor"});
+    const Collision2D& c = askingProbe->heard[0];
+    // Dropped 2.5 units under gravity 9.81: it met the floor at about 7 units a second, downwards.
+    EXPECT_LT(c.relativeVelocity.y, -5.0f);
+    EXPECT_NEAR(c.relativeVelocity.x, 0.0f, 0.01f);
+    EXPECT_TRUE(quietProbe->heard.empty()) << "a body that did not ask hears nothing";
+    EXPECT_TRUE(floorProbe->heard.empty()) << "a collider without a body of its own asking hears nothing";
+    // It rests on the floor: still touching, not touching anew.
+    EXPECT_NEAR(asking->transform()->position().y, 0.5f, 0.05f);
+}
+
+TEST_F(Collisions, AHearerMayDestroyItselfAndTheOtherSideStillHearsTheTouch) {
+    Box("floor", {0, 0}, {4, 0.5f}, false);
+    GameObject* a = Coin("a", {0, 1});
+    GameObject* b = Coin("b", {0, 3});
+    std::vector<std::string> heard;
+    for (GameObject* go : {a, b}) {
+        Body(go)->SetCollisionEvents(true);
+        auto* p = go->AddComponent<CollisionProbe>();
+        p->journal = &heard;
+        p->destroySelf = go == b;  // b goes on its first touch, a's top
+    }
+    Steps(150);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard[0], "a floor");
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"a b", "a floor", "b a"}));
+    EXPECT_EQ(FindObjectsOfType<CollisionProbe>().size(), 1u);
+}
+
+}  // namespace
