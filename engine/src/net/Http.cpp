@@ -76,4 +76,12 @@ std::string HttpResponse::GetHeader(std::string_view name) const {
     return v ? *v : std::string();
 }
 
+std::string TextForLog(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return std::string(text);
+    std::size_t cut = most;
+    // Back over UTF-8 continuation bytes, so the prefix ends on a whole character.
+    for (int back = 0; back < 3 && cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80; ++back) --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes in all)";
+}
+
 }  // namespace engine
