@@ -95,7 +95,8 @@ TEST(HttpClientHostile, ARequestThatDoesNotFollowRedirectsEndsAtTheFirst) {
     EXPECT_EQ(elsewhere.requests(), 0);
 
     // Followed by default.
-    std::optional<HttpResponse> followed = Exchange(rt, HttpRequest::Post(server.Url("/x"), "{}", "application/json"));
+    std::optional<HttpResponse> followed =
+        Exchange(rt, HttpRequest::Post(server.Url("/x"), "{}", "application/json"));
     ASSERT_TRUE(followed.has_value());
     EXPECT_EQ(followed->result, HttpResult::Success);
     EXPECT_EQ(elsewhere.requests(), 1);
@@ -125,9 +126,11 @@ TEST(HttpClientLifetime, AnOperationOutlivingItsClientDoesNothing) {
     {
         Runtime rt;
         auto& client = rt.Get<HttpClient>();
-        started = client.Send(HttpRequest::Get(server.Url("/ok")), [&](const HttpResponse&) { called = true; });
+        started =
+            client.Send(HttpRequest::Get(server.Url("/ok")), [&](const HttpResponse&) { called = true; });
         std::thread worker([&] {
-            queued = client.Send(HttpRequest::Get(server.Url("/ok")), [&](const HttpResponse&) { called = true; });
+            queued =
+                client.Send(HttpRequest::Get(server.Url("/ok")), [&](const HttpResponse&) { called = true; });
         });
         worker.join();
     }

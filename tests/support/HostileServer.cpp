@@ -37,7 +37,8 @@ HostileServer::HostileServer(Behaviour behaviour, std::string reply)
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 64) != 0)
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(listener_, 64) != 0)
         throw std::runtime_error("hostile server: cannot listen on 127.0.0.1");
     socklen_t len = sizeof addr;
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
@@ -114,7 +115,8 @@ void HostileServer::Serve(int fd) {
         }
         case Behaviour::EndlessHeaders: {
             if (!Write(fd, ok)) return;
-            for (long i = 0; Write(fd, "X-Filler-" + std::to_string(i) + ": " + std::string(64, 'x') + "\r\n"); ++i) {
+            for (long i = 0;
+                 Write(fd, "X-Filler-" + std::to_string(i) + ": " + std::string(64, 'x') + "\r\n"); ++i) {
             }
             return;
         }

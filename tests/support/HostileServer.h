@@ -13,12 +13,12 @@ namespace test {
 class HostileServer {
   public:
     enum class Behaviour {
-        Endless,        // a 200 reply whose body never ends
-        EndlessHeaders, // a 200 reply whose headers never end
-        Drip,           // a 200 reply sent one byte at a time, slowly, for ever
-        Silent,         // reads the request, answers nothing, keeps the connection open
-        Reset,          // reads the request and resets the connection
-        Reply,          // answers `reply` as it is (a whole HTTP reply, status line to body)
+        Endless,         // a 200 reply whose body never ends
+        EndlessHeaders,  // a 200 reply whose headers never end
+        Drip,            // a 200 reply sent one byte at a time, slowly, for ever
+        Silent,          // reads the request, answers nothing, keeps the connection open
+        Reset,           // reads the request and resets the connection
+        Reply,           // answers `reply` as it is (a whole HTTP reply, status line to body)
     };
 
     explicit HostileServer(Behaviour behaviour, std::string reply = {});

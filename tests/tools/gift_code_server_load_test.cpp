@@ -113,7 +113,8 @@ TEST_F(GiftCodeServerLoadTest, SlowClientsAreCutOffWhileOthersAreServed) {
         slow.push_back(std::make_unique<RawClient>(port));
         ASSERT_TRUE(slow.back()->connected());
     }
-    const std::string request = "POST " + std::string(GiftCodeServer::kPath) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string request =
+        "POST " + std::string(GiftCodeServer::kPath) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     std::atomic<bool> dripping{true};
     std::thread drip([&] {
         for (std::size_t at = 0; dripping && at < request.size(); ++at) {

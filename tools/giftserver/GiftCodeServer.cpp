@@ -22,18 +22,24 @@ std::string CheckLayout(const std::string& text, std::size_t members) {
     std::size_t commas = 0;
     for (char c : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
             continue;
         }
-        switch (c) {
-            case '"': inString = true; break;
-            case ' ': case '\t': case '\r': case '\n': return "the body must be written without white space";
-            case '{': case '[': ++depth; break;
-            case '}': case ']': --depth; break;
-            case ',': if (depth == 1) ++commas; break;
-            default: break;
+        if (c == '"') {
+            inString = true;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            return "the body must be written without white space";
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            ++commas;
         }
     }
     if (commas + 1 != members) return "the body must have each member once";
@@ -70,7 +76,8 @@ GiftCodeServer::Answer GiftCodeServer::Handle(const std::string& contentType, co
         const bool typed = it.key() == "timestamp" ? it->is_number_integer() : it->is_string();
         if (!typed) return Refuse(400, "\"" + it.key() + "\" has the wrong type");
         if (it->is_string() && it->get_ref<const std::string&>().size() > kMaxMemberBytes)
-            return Refuse(400, "\"" + it.key() + "\" is longer than " + std::to_string(kMaxMemberBytes) + " bytes");
+            return Refuse(400, "\"" + it.key() + "\" is longer than " + std::to_string(kMaxMemberBytes) +
+                                   " bytes");
     }
     // The parsed values are what counts: "p\u0031" is the player "p1", as the store keys it.
     if (std::string bad = CheckLayout(text, body.size()); !bad.empty()) return Refuse(400, bad);

@@ -183,8 +183,9 @@ GuardedServer::GuardedServer(Limits limits) : limits_(limits) {
         if (req.has_header("Content-Encoding")) return refuse(415, "the body must not be encoded");
         if (req.has_header("Content-Length")) {
             const std::string length = req.get_header_value("Content-Length");
-            const bool number = !length.empty() && length.size() <= 19 &&
-                                std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
+            const bool number =
+                !length.empty() && length.size() <= 19 &&
+                std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
             if (!number) return refuse(400, "the Content-Length is not a number");
             if (std::stoull(length) > limits_.bodyBytes)
                 return refuse(413, "the body is larger than " + std::to_string(limits_.bodyBytes) + " bytes");
@@ -197,13 +198,15 @@ GuardedServer::GuardedServer(Limits limits) : limits_(limits) {
         if (serving->timedOut()) {
             serving->closeAfter = true;
             Refuse(res, 408,
-                   "the request did not arrive within " + std::to_string(limits_.requestDeadline.count()) + " ms");
+                   "the request did not arrive within " + std::to_string(limits_.requestDeadline.count()) +
+                       " ms");
             return HandlerResponse::Handled;
         }
         if (serving->overBudget()) {
             serving->closeAfter = true;
-            Refuse(res, 413, "the request is larger than " + std::to_string(limits_.headerBytes + limits_.bodyBytes) +
-                                 " bytes");
+            Refuse(res, 413,
+                   "the request is larger than " + std::to_string(limits_.headerBytes + limits_.bodyBytes) +
+                       " bytes");
             return HandlerResponse::Handled;
         }
         return HandlerResponse::Unhandled;
@@ -223,11 +226,12 @@ bool GuardedServer::process_and_close_socket(socket_t sock) {
         serving = nullptr;
         if (!stream.wrote() && stream.timedOut()) {
             // Nothing of a request line came in time: the parser gave up without a word.
-            const std::string body =
-                RefusalBody("the request did not arrive within " + std::to_string(limits_.requestDeadline.count()) + " ms");
-            const std::string reply = "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n"
-                                      "Content-Type: application/json\r\nContent-Length: " +
-                                      std::to_string(body.size()) + "\r\n\r\n" + body;
+            const std::string body = RefusalBody("the request did not arrive within " +
+                                                 std::to_string(limits_.requestDeadline.count()) + " ms");
+            const std::string reply =
+                "HTTP/1.1 408 Request Timeout\r\nConnection: close\r\n"
+                "Content-Type: application/json\r\nContent-Length: " +
+                std::to_string(body.size()) + "\r\n\r\n" + body;
             stream.write(reply.data(), reply.size());
             break;
         }

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
-#include <stdexcept>
+#include <new>
 
 #include "engine/core/Barrier.h"
 #include "engine/thread/MainThread.h"
@@ -43,7 +43,7 @@ struct Exchange {
     size_t limit = HttpRequest::kDefaultReplyLimit;
     size_t received = 0;
     bool tooLarge = false;
-    std::string fault;  // why a callback could not take what arrived
+    const char* fault = nullptr;  // why a callback could not take what arrived (text that needs no memory)
 
     Exchange() = default;
     Exchange(const Exchange&) = delete;
@@ -53,44 +53,34 @@ struct Exchange {
         if (headers) Curl().slist_free_all(headers);
     }
 
-    // Counts what arrives against the reply's limit; false once it is passed.
-    bool Take(size_t n) {
-        received += n;
-        if (received <= limit) return true;
-        tooLarge = true;
-        return false;
-    }
-
     // Callbacks from inside libcurl: nothing may be thrown through C code, so every failure (a reply past
     // its limit, memory running out) returns a short count, which ends the transfer with a write error.
-    static size_t OnBody(char* data, size_t size, size_t count, void* self) noexcept {
+    template <class Store>
+    static size_t Take(void* self, size_t n, Store store) noexcept {
         auto* x = static_cast<Exchange*>(self);
-        const size_t n = size * count;
+        x->received += n;
+        if (x->received > x->limit) {
+            x->tooLarge = true;
+            return 0;
+        }
         try {
-            if (!x->Take(n)) return 0;
-            x->response.body.append(data, n);
+            store(*x);
             return n;
-        } catch (const std::exception& e) {
-            x->fault = e.what();
+        } catch (const std::bad_alloc&) {
+            x->fault = "memory ran out";
         } catch (...) {
-            x->fault = "an unknown error";
+            x->fault = "it could not be taken";
         }
         return 0;
+    }
+
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) noexcept {
+        return Take(self, size * count, [&](Exchange& x) { x.response.body.append(data, size * count); });
     }
 
     static size_t OnHeader(char* data, size_t size, size_t count, void* self) noexcept {
-        auto* x = static_cast<Exchange*>(self);
-        const size_t n = size * count;
-        try {
-            if (!x->Take(n)) return 0;
-            x->TakeHeader(Trim(std::string_view(data, n)));
-            return n;
-        } catch (const std::exception& e) {
-            x->fault = e.what();
-        } catch (...) {
-            x->fault = "an unknown error";
-        }
-        return 0;
+        return Take(self, size * count,
+                    [&](Exchange& x) { x.TakeHeader(Trim(std::string_view(data, size * count))); });
     }
 
     void TakeHeader(std::string_view line) {
@@ -126,8 +116,8 @@ struct Exchange {
         Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(r.url) ? "https" : "http,https");
         limit = r.maxReplyBytes;
         // A reply that announces its size past the limit ends before its body is read.
-        Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<size_t>(
-                                                                limit, std::numeric_limits<curl_off_t>::max())));
+        const auto most = static_cast<size_t>(std::numeric_limits<curl_off_t>::max());
+        Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min(limit, most)));
         // Peers are always verified; there is deliberately no switch to turn this off.
         Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -175,21 +165,21 @@ struct Exchange {
                  "the reply is larger than its limit of " + std::to_string(limit) + " bytes and was cut off");
             return;
         }
-        if (!fault.empty()) {
-            Fail(HttpResult::DataProcessingError, "the reply could not be stored: " + fault);
+        if (fault) {
+            Fail(HttpResult::DataProcessingError, std::string("the reply could not be stored: ") + fault);
             return;
         }
         if (code == CURLE_OK) {
+            const std::string line = statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
             if (!follow && status >= 300 && status < 400) {
                 const std::string* to = response.FindHeader("Location");
-                Fail(HttpResult::ProtocolError, "the server redirected (" + (statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine) +
+                Fail(HttpResult::ProtocolError, "the server redirected (" + line +
                                                     (to ? " to " + TextForLog(*to, 200) : std::string()) +
                                                     "), which this request does not follow");
                 return;
             }
             if (status >= 400) {
-                Fail(HttpResult::ProtocolError,
-                     statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine);
+                Fail(HttpResult::ProtocolError, line);
             } else {
                 response.result = HttpResult::Success;
                 response.error.clear();
