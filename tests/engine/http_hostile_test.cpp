@@ -30,25 +30,26 @@ struct HostileCase {
     HostileServer::Behaviour behaviour;
     HttpResult kind;
     const char* error;  // a fragment of the error text
+    double timeout;     // a flood ends at its limit however long the time-out
 };
 
 TEST(HttpClientHostile, EveryExchangeEndsWithAnErrorAndHoldsNoMoreThanItsLimit) {
     Debug::SetConsoleEcho(false);
     const HostileCase cases[] = {
         {"an endless body", HostileServer::Behaviour::Endless, HttpResult::DataProcessingError,
-         "larger than its limit of 65536 bytes"},
+         "larger than its limit of 65536 bytes", 600},
         {"endless headers", HostileServer::Behaviour::EndlessHeaders, HttpResult::DataProcessingError,
-         "larger than its limit of 65536 bytes"},
-        {"a dripping reply", HostileServer::Behaviour::Drip, HttpResult::ConnectionError, "imeout"},
-        {"a silent server", HostileServer::Behaviour::Silent, HttpResult::ConnectionError, "imeout"},
-        {"a reset connection", HostileServer::Behaviour::Reset, HttpResult::ConnectionError, ""},
+         "larger than its limit of 65536 bytes", 600},
+        {"a dripping reply", HostileServer::Behaviour::Drip, HttpResult::ConnectionError, "imeout", 1},
+        {"a silent server", HostileServer::Behaviour::Silent, HttpResult::ConnectionError, "imeout", 1},
+        {"a reset connection", HostileServer::Behaviour::Reset, HttpResult::ConnectionError, "", 600},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.what);
         HostileServer server(c.behaviour);
         Runtime rt;
         HttpRequest request = HttpRequest::Post(server.Url("/x"), R"({"a":1})", "application/json");
-        request.timeoutSeconds = 1;
+        request.timeoutSeconds = c.timeout;
         request.maxReplyBytes = 65536;
         std::optional<HttpResponse> r = Exchange(rt, request);
         ASSERT_TRUE(r.has_value()) << "the exchange never ended";

@@ -210,10 +210,12 @@ TEST_F(NetworkTest, ALongReplyIsReturnedWholeAndLoggedShort) {
 }
 
 TEST_F(NetworkTest, AnEndlessOrSilentServerGivesNoValue) {
-    engine::Settings::Set("net.timeout_seconds", "1");
+    // The flood ends at its size limit, however long the time-out; the silence at the time-out.
+    engine::Settings::Set("net.timeout_seconds", "600");
     test::HostileServer endless(test::HostileServer::Behaviour::Endless);
     EXPECT_EQ(NetworkUtils::Get(endless.Url("/")), std::nullopt);
     EXPECT_TRUE(console.Contains(LogType::Error, "larger than its limit"));
+    engine::Settings::Set("net.timeout_seconds", "1");
     test::HostileServer silent(test::HostileServer::Behaviour::Silent);
     EXPECT_EQ(NetworkUtils::Get(silent.Url("/")), std::nullopt);
 }

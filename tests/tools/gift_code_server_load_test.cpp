@@ -52,25 +52,39 @@ class RawClient {
     bool Send(const std::string& bytes) {
         return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
-    // The reply's status, read within `seconds`; 0 for none.
+    // The next reply's status, read whole within `seconds`; 0 for none.
     int Status(double seconds) {
-        std::string in;
         const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (in.find("\r\n") == std::string::npos && std::chrono::steady_clock::now() < until) {
+        std::size_t headEnd = std::string::npos, length = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            if (headEnd == std::string::npos && (headEnd = in_.find("\r\n\r\n")) != std::string::npos) {
+                const auto at = in_.find("Content-Length: ");
+                length = at < headEnd ? std::stoul(in_.substr(at + 16)) : 0;
+            }
+            if (headEnd != std::string::npos && in_.size() >= headEnd + 4 + length) break;
             pollfd p{fd_, POLLIN, 0};
             if (::poll(&p, 1, 50) <= 0) continue;
-            char buf[512];
+            char buf[4096];
             ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
             if (n <= 0) break;
-            in.append(buf, static_cast<std::size_t>(n));
+            in_.append(buf, static_cast<std::size_t>(n));
         }
-        if (!in.starts_with("HTTP/1.1 ") || in.size() < 12) return 0;
-        return std::stoi(in.substr(9, 3));
+        if (headEnd == std::string::npos || !in_.starts_with("HTTP/1.1 ") || in_.size() < 12) return 0;
+        const int status = std::stoi(in_.substr(9, 3));
+        in_.erase(0, std::min(in_.size(), headEnd + 4 + length));
+        return status;
+    }
+    // Whether the server has closed the connection (within `seconds`).
+    bool Closed(double seconds) {
+        pollfd p{fd_, POLLIN, 0};
+        char c;
+        return ::poll(&p, 1, static_cast<int>(seconds * 1000)) > 0 && ::recv(fd_, &c, 1, MSG_PEEK) <= 0;
     }
 
   private:
     int fd_ = -1;
     bool connected_ = false;
+    std::string in_;
 };
 
 class GiftCodeServerLoadTest : public ::testing::Test {
@@ -163,6 +177,19 @@ TEST_F(GiftCodeServerLoadTest, HugeAndLengthlessBodiesAreRefusedBeforeTheyAreRea
     }
     EXPECT_EQ(endless.Status(5), 413);
     EXPECT_EQ(Redeem("player-after"), 200);
+}
+
+TEST_F(GiftCodeServerLoadTest, AConnectionCarriesABoundedNumberOfRequests) {
+    RawClient client(port);
+    ASSERT_TRUE(client.connected());
+    for (int i = 0; i < 8; ++i) {
+        const std::string body = Body("kept-" + std::to_string(i));
+        ASSERT_TRUE(client.Send("POST " + std::string(GiftCodeServer::kPath) +
+                                " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/json\r\nContent-Length: " +
+                                std::to_string(body.size()) + "\r\n\r\n" + body));
+        EXPECT_EQ(client.Status(5), 200) << i;
+    }
+    EXPECT_TRUE(client.Closed(5));
 }
 
 }  // namespace
