@@ -12,7 +12,7 @@ enum class HttpResult {
     InProgress,
     Success,
     ConnectionError,      // no exchange: refused, unresolved, timed out, TLS failure, unreadable file
-    ProtocolError,        // the server answered with a status of 400 or more
+    ProtocolError,        // the server answered with a status of 400 or more, or a redirect not to be followed
     DataProcessingError,  // the reply came but could not be decoded or stored
 };
 
