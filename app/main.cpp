@@ -154,7 +154,15 @@ int main(int argc, char** argv) {
             frames = static_cast<long>(std::min(limit, static_cast<double>(kMostFrames)));
         }
         if (frames < 0) frames = opt.screenshot.empty() ? 60 : 1;
-        for (long f = 0; f < frames && !stop(); ++f) runtime.RunFrames(1);
+        for (long f = 0; f < frames && !stop(); ++f) {
+            runtime.RunFrames(1);
+            // A gift code's answer comes in real time, bounded by the request's own time-out: its frames
+            // do not count, and pass at the window's pace so the game's clock keeps up with the server's.
+            if (autoplayer && autoplayer->waitingForServer()) {
+                --f;
+                std::this_thread::sleep_for(std::chrono::microseconds(16667));
+            }
+        }
         if (autoplayer && !autoplayer->done() && !interrupted) {
             std::fprintf(stderr, "zorbel: autoplay stopped after %d of %ld plays: a play did not end\n",
                          autoplayer->played(), opt.autoplay);

@@ -6,9 +6,11 @@
 #include "EffectTrigger/EffectTrigger.h"
 #include "EffectTrigger/EffectTriggerManager.h"
 #include "EffectTrigger/EffectTriggerSlot.h"
+#include "MyCommon/Localization/LanguageManager.h"
 #include "Scene/MainScene.h"
 #include "UI/BuyETReturn_UIWindow.h"
 #include "UI/Chest_UIWindow.h"
+#include "UI/Set_UIWindow.h"
 #include "UI/Shop_UIWindow.h"
 #include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
@@ -264,6 +266,12 @@ void AutoPlayer::Redeem() {
         if (TaptapInit::PlayerId.empty()) {
             Step("gift code " + giftCode + ": not signed in");
             _phase = _afterRedeem;
+            return;
+        }
+        // As the settings window does: a malformed code gets its tip and is never sent.
+        if (!Set_UIWindow::ValidateCode(giftCode)) {
+            if (TipsManager* tips = TipsManager::Instance.get())
+                tips->ShowTip(Common::LanguageManager::GetStringByKey(Set_UIWindow::tips_F), nullptr, false);
             return;
         }
         _redeeming = StartCoroutine(TaptapInit::GetGiftCode(TaptapInit::PlayerId, giftCode));

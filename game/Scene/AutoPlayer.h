@@ -57,6 +57,8 @@ class AutoPlayer : public engine::Behaviour {
     std::function<void(const std::string&)> onStep;
 
     bool done() const { return _played >= plays; }
+    // True while a gift code's request is out: its answer comes in real time, however fast frames run.
+    bool waitingForServer() const { return _phase == Phase::Redeeming && _redeeming.running(); }
     std::int32_t played() const { return _played; }
 
     static std::string Format(const PlayLine& line);

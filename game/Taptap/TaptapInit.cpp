@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MyCommon/Localization/LanguageManager.h"
+#include "MyCommon/NetWork/NetworkUtils.h"
 #include "RewardManager.h"
 #include "TipsManager.h"
 #include "engine/app/Settings.h"
@@ -156,6 +157,16 @@ void TaptapInit::ShowFailureMessage(const std::string& reply) {
     Tip(message->get<std::string>());
 }
 
+std::size_t TaptapInit::ReplyLimitBytes() {
+    const double limit = engine::Settings::GetNumber("giftcode.reply_limit_bytes", kReplyLimitBytes);
+    if (limit >= 1 && limit <= static_cast<double>(engine::HttpRequest::kDefaultReplyLimit))
+        return static_cast<std::size_t>(limit);
+    Debug::LogWarning("GiftCode: giftcode.reply_limit_bytes must be a number of bytes from 1 to " +
+                      std::to_string(engine::HttpRequest::kDefaultReplyLimit) + "; using " +
+                      std::to_string(kReplyLimitBytes));
+    return kReplyLimitBytes;
+}
+
 engine::Coroutine TaptapInit::GetGiftCode(std::string characterId, std::string giftCode) {
     const std::int64_t timestamp =
         nowSeconds ? nowSeconds()
@@ -163,18 +174,21 @@ engine::Coroutine TaptapInit::GetGiftCode(std::string characterId, std::string g
                          .count();
     engine::HttpRequest request =
         engine::HttpRequest::Post(apiUrl(), GiftCodeBody(characterId, giftCode, timestamp), contentType);
-    // A server that never answers must not hold the request for ever.
-    request.timeoutSeconds = engine::Settings::GetNumber("net.timeout_seconds", 100);
+    // The code goes to the configured service only, and its reply is small: a redirect or a flood is
+    // refused, and a server that never finishes answering ends the request at its time-out.
+    request.followRedirects = false;
+    request.maxReplyBytes = ReplyLimitBytes();
+    request.timeoutSeconds = Common::NetworkUtils::TimeoutSeconds();
     std::shared_ptr<engine::HttpOperation> op = engine::Runtime::Current().Get<engine::HttpClient>().Send(request);
     co_await engine::WaitForAsync(op);
     const engine::HttpResponse& reply = op->response();
     if (reply.ok()) {
         Debug::Log("API request succeeded");
-        Debug::Log(reply.body);
+        Debug::Log(engine::TextForLog(reply.body));
         HandleReturnValue(reply.body);
     } else {
         Debug::Log("API request failed: " + reply.error);
-        Debug::Log(reply.body);
+        Debug::Log(engine::TextForLog(reply.body));
         ShowFailureMessage(reply.body);
     }
 }

@@ -33,13 +33,17 @@ class TaptapInit : public Common::MonoSingleton<TaptapInit> {
     static std::string nonceStr();
     static constexpr const char* contentType = "application/json";
     static constexpr const char* tips_S = "GiftCodeSucceed";
+    // The largest reply a redemption takes (setting "giftcode.reply_limit_bytes"): its records are few.
+    static constexpr std::size_t kReplyLimitBytes = 65536;
+    static std::size_t ReplyLimitBytes();
 
     // The rewards of a redeemed gift code, and the reading of a reply.
     using GiftCodeData = ::GiftCodeData;
 
     // Redeems `giftCode` for `characterId` (the settings window passes PlayerId and a checked code): one
-    // signed request; a successful reply's rewards are granted and the player is told with a tip, a failed
-    // request shows the server's message as a tip. Start it on the caller's own component:
+    // signed request to the configured address (never redirected), ending by the network time-out; a
+    // successful reply's rewards are granted and the player is told with a tip, a failed request shows
+    // the server's message as a tip. Start it on the caller's own component:
     //     StartCoroutine(TaptapInit::GetGiftCode(TaptapInit::PlayerId, code));
     static engine::Coroutine GetGiftCode(std::string characterId, std::string giftCode);
     // Seconds since 1970 UTC for the request; tests fix it.

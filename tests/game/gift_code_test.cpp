@@ -18,6 +18,7 @@
 #include "UI/TipWindow.h"
 #include "UI/UIWindowBuilder.h"
 #include "engine/app/Settings.h"
+#include "support/HostileServer.h"
 #include "support/TestHttpServer.h"
 #include "GiftCodeServer.h"
 #include "GiftCodeStore.h"
@@ -257,6 +258,70 @@ TEST_F(GiftCodeTest, NoServerOrAHangingOneGrantsAndShowsNothing) {
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "API request failed: "));
     EXPECT_TRUE(Granted(before).empty());
     EXPECT_TRUE(ShownTips().empty());
+}
+
+// A server that redirects, floods, drips, stays silent or resets: every redemption ends by the time-out,
+// grants and shows nothing, and logs no more than the start of what came.
+TEST_F(GiftCodeTest, AHostileServerGrantsNothingAndEveryRequestEnds) {
+    using test::HostileServer;
+    engine::Settings::Set("net.timeout_seconds", "1");
+    const std::string rich = R"({"success":true,"content_obj":[{"name":"Money","number":99999}]})";
+    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                              std::to_string(rich.size()) + "\r\n\r\n" + rich;
+    HostileServer elsewhere(HostileServer::Behaviour::Reply, reply);
+    struct Case {
+        const char* what;
+        HostileServer::Behaviour behaviour;
+        std::string reply;
+    };
+    const std::vector<Case> cases = {
+        {"a redirect to another server", HostileServer::Behaviour::Reply,
+         "HTTP/1.1 307 Temporary Redirect\r\nLocation: " + elsewhere.Url(GiftCodeServer::kPath) +
+             "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(rich.size()) + "\r\n\r\n" + rich},
+        {"an endless reply", HostileServer::Behaviour::Endless, ""},
+        {"endless headers", HostileServer::Behaviour::EndlessHeaders, ""},
+        {"a dripping reply", HostileServer::Behaviour::Drip, ""},
+        {"a silent server", HostileServer::Behaviour::Silent, ""},
+        {"a reset", HostileServer::Behaviour::Reset, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HostileServer hostile(c.behaviour, c.reply);
+        engine::Settings::Set("giftcode.url", hostile.Url(GiftCodeServer::kPath));
+        log.Clear();
+        const Holdings before = Now();
+        Redeem();
+        EXPECT_EQ(hostile.requests(), 1);
+        EXPECT_TRUE(Granted(before).empty());
+        EXPECT_TRUE(ShownTips().empty());
+        EXPECT_TRUE(log.Contains(engine::LogType::Log, "API request failed: "));
+        std::size_t logged = 0;
+        for (const auto& line : log.lines()) logged += line.text.size();
+        EXPECT_LT(logged, 4096u);
+    }
+    EXPECT_EQ(elsewhere.requests(), 0);
+}
+
+TEST_F(GiftCodeTest, AReplyPastItsLimitGrantsNothingUnlessTheSettingAllowsIt) {
+    replyBody = R"({"success":true,"content_obj":[{"name":"Money","number":1000}],"custom":")" + std::string(70000, 'x') +
+                R"("})";
+    Holdings before = Now();
+    Redeem();
+    EXPECT_TRUE(Granted(before).empty());
+    EXPECT_TRUE(log.Contains(engine::LogType::Log, "larger than its limit of 65536 bytes"));
+
+    engine::Settings::Set("giftcode.reply_limit_bytes", "131072");
+    before = Now();
+    Redeem();
+    EXPECT_EQ(Granted(before), (std::vector<std::string>{"money +1000"}));
+    // Only the start of it is logged.
+    int replyLines = 0;
+    for (const auto& line : log.lines()) {
+        if (line.text.find("\"custom\"") == std::string::npos) continue;
+        ++replyLines;
+        EXPECT_LT(line.text.size(), 1024u);
+    }
+    EXPECT_GE(replyLines, 1);
 }
 
 TEST_F(GiftCodeTest, TheLocalServerRedeemsACodeOncePerPlayer) {

@@ -11,6 +11,7 @@
 #include "MyCommon/Scheduler/NetworkTime.h"
 #include "engine/Engine.h"
 #include "engine/net/HttpClient.h"
+#include "support/HostileServer.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 #include "support/TestHttpServer.h"
@@ -58,6 +59,9 @@ class NetworkTest : public ::testing::Test {
             authorization = req.get_header_value("Authorization");
             if (!dateName.empty()) res.set_header(dateName, dateValue);
             res.set_content("tick", "text/plain");
+        });
+        s.Get("/long", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(100000, 'L'), "text/plain");
         });
         s.Get("/picture.png", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(picture, "image/png");
@@ -187,6 +191,46 @@ TEST_F(NetworkTest, BlockingFormsReturnTheBodyOfAnyReply) {
     EXPECT_EQ(NetworkUtils::Post(server.Url("/json"), "{\"raw\":1}"), "{\"ok\":true}");
     std::lock_guard lock(m);
     EXPECT_EQ(body, "{\"raw\":1}");
+}
+
+TEST_F(NetworkTest, ALongReplyIsReturnedWholeAndLoggedShort) {
+    EXPECT_EQ(NetworkUtils::Get(server.Url("/long")), std::string(100000, 'L'));
+    std::optional<std::pair<bool, std::string>> later;
+    NetworkUtils::Get(server.Url("/long"), [&](bool ok, const std::string& text) { later.emplace(ok, text); });
+    ASSERT_TRUE(test::PumpUntil(rt, [&] { return later.has_value(); }));
+    EXPECT_EQ(later->second.size(), 100000u);
+    int logged = 0;
+    for (const auto& line : console.lines()) {
+        if (line.text.find("LLLL") == std::string::npos) continue;
+        ++logged;
+        EXPECT_LT(line.text.size(), 1024u);
+        EXPECT_NE(line.text.find("(100000 bytes in all)"), std::string::npos);
+    }
+    EXPECT_EQ(logged, 2);
+}
+
+TEST_F(NetworkTest, AnEndlessOrSilentServerGivesNoValue) {
+    // The flood ends at its size limit, however long the time-out; the silence at the time-out.
+    engine::Settings::Set("net.timeout_seconds", "600");
+    test::HostileServer endless(test::HostileServer::Behaviour::Endless);
+    EXPECT_EQ(NetworkUtils::Get(endless.Url("/")), std::nullopt);
+    EXPECT_TRUE(console.Contains(LogType::Error, "larger than its limit"));
+    engine::Settings::Set("net.timeout_seconds", "1");
+    test::HostileServer silent(test::HostileServer::Behaviour::Silent);
+    EXPECT_EQ(NetworkUtils::Get(silent.Url("/")), std::nullopt);
+}
+
+TEST(NetworkTimeOut, IsShortByDefaultAndRefusesValuesOutOfRange) {
+    engine::Debug::SetConsoleEcho(false);
+    const std::pair<const char*, double> cases[] = {
+        {nullptr, 10}, {"2.5", 2.5}, {"3600", 3600}, {"0", 10}, {"-1", 10}, {"1e300", 10}, {"nan", 10}, {"soon", 10},
+    };
+    for (const auto& [value, seconds] : cases) {
+        engine::Settings::Clear();
+        if (value) engine::Settings::Set("net.timeout_seconds", value);
+        EXPECT_EQ(NetworkUtils::TimeoutSeconds(), seconds) << (value ? value : "(unset)");
+    }
+    engine::Settings::Clear();
 }
 
 TEST_F(NetworkTest, BlockingFailureIsLoggedAndGivesNoValue) {

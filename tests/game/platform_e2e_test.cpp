@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/HostileServer.h"
 #include "support/RunProgram.h"
 #include "support/ScratchFolder.h"
 
@@ -117,6 +118,36 @@ TEST(PlatformEndToEnd, SignsInRedeemsAServerCodeOnceAndAWatchedVideoRefillsTheSt
     const std::vector<std::string> again = Lines(second.out, "gift code ");
     ASSERT_EQ(again.size(), 1u) << second.out;
     EXPECT_NE(again[0].find("chests 3 tip this gift code was already redeemed"), std::string::npos) << again[0];
+}
+
+// Headless, a redemption waits for a silent server in real time up to the request's time-out and then
+// plays on; a malformed code is refused with the settings window's tip and never sent.
+TEST(PlatformEndToEnd, HeadlessRedeemWaitsUpToTheTimeOutAndSendsOnlyWellFormedCodes) {
+    test::ScratchFolder dir;
+    test::HostileServer silent(test::HostileServer::Behaviour::Silent);
+    test::WriteText(dir.file("settings.json"), "{\"giftcode.url\": \"" + silent.Url("/api/v1.0/cdk/game/submit-simple") +
+                                                   "\", \"net.timeout_seconds\": 2, \"locale\": \"en\"}");
+    auto run = [&](const std::string& code) {
+        return test::RunZorbel({"--headless", "--autoplay", "1", "--redeem", code, "--seed", "3", "--settings",
+                                dir.file("settings.json"), "--data-dir", dir.file("data")});
+    };
+    test::ProgramRun waited = run("Spring2024Gft");
+    ASSERT_EQ(waited.status, 0) << waited.err;
+    const std::vector<std::string> lines = Lines(waited.out, "gift code ");
+    ASSERT_EQ(lines.size(), 1u) << waited.out;
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex(R"(gift code Spring2024Gft: money \d+ stock \d+ chests 0 tip -)")))
+        << lines[0];
+    EXPECT_EQ(Lines(waited.out, "play ").size(), 1u) << waited.out;
+    EXPECT_EQ(silent.requests(), 1);
+
+    for (const std::string code : {"Spring-2024Gf", "Spring2024G", "Spring2024Gft0"}) {
+        test::ProgramRun refused = run(code);
+        ASSERT_EQ(refused.status, 0) << refused.err;
+        const std::vector<std::string> tip = Lines(refused.out, "gift code ");
+        ASSERT_EQ(tip.size(), 1u) << refused.out;
+        EXPECT_NE(tip[0].find("tip A gift code has exactly 13 letters and digits."), std::string::npos) << tip[0];
+    }
+    EXPECT_EQ(silent.requests(), 1);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "GiftCodeServer.h"
@@ -98,6 +100,11 @@ TEST_F(GiftCodeServerTest, RefusesEveryRequestTheGameWouldNotSend) {
         {"a code with a hyphen", "application/json", Body("ABCDEF-HJK123", "p1"), 400,
          "a gift code has 13 letters and digits"},
         {"an unknown code", "application/json", Body("ZZZZZZZZZZZZZ", "p1"), 404, "this gift code does not exist"},
+        {"a player id past the bound", "application/json", Body("ABCDEFGHJK123", std::string(257, 'p')), 400,
+         "\"character_id\" is longer than 256 bytes"},
+        {"a member twice", "application/json",
+         R"({"client_id":"testclient0001","gift_code":"ABCDEFGHJK123","character_id":"p1","nonce_str":"a1B2c","timestamp":1700000000,"sign":"x","sign":"70e3cbe89a8d895e964bbb892d7a2bb98d7a56f2"})",
+         400, "the body must have each member once"},
     };
     GiftCodeServer server(store, Config());
     for (const Case& c : cases) {
@@ -109,6 +116,34 @@ TEST_F(GiftCodeServerTest, RefusesEveryRequestTheGameWouldNotSend) {
     }
     // None of them used the code.
     EXPECT_EQ(store.Redeem("ABCDEFGHJK123", "p1").outcome, GiftCodeStore::Outcome::Redeemed);
+}
+
+TEST_F(GiftCodeServerTest, AnEscapedPlayerIdIsTheSamePlayer) {
+    GiftCodeServer server(store, Config());
+    std::string escaped = Body("ABCDEFGHJK123", "p1");
+    escaped.replace(escaped.find("\"p1\""), 4, "\"p\\u0031\"");
+    ASSERT_NE(escaped.find("p\\u0031"), std::string::npos) << escaped;
+    GiftCodeServer::Answer first = server.Handle("application/json", escaped);
+    EXPECT_EQ(first.status, 200) << first.body;
+    EXPECT_EQ(server.Handle("application/json", Body("ABCDEFGHJK123", "p1")).status, 409);
+}
+
+// Every server thread shares the store: a duplicate is always told it is one, never a server error.
+TEST_F(GiftCodeServerTest, ConcurrentDuplicatesAreAlwaysRefusedAsUsed) {
+    GiftCodeServer server(store, Config());
+    constexpr int kThreads = 16, kPlayers = 40;
+    std::vector<std::vector<int>> statuses(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int p = 0; p < kPlayers; ++p)
+                statuses[t].push_back(server.Handle("application/json", Body("ABCDEFGHJK123", "p" + std::to_string(p))).status);
+        });
+    for (auto& t : threads) t.join();
+    std::map<int, int> count;
+    for (const auto& s : statuses)
+        for (int status : s) ++count[status];
+    EXPECT_EQ(count, (std::map<int, int>{{200, kPlayers}, {409, kPlayers * (kThreads - 1)}}));
 }
 
 TEST_F(GiftCodeServerTest, OnlyWellFormedCodesAndRewardsAreAdded) {

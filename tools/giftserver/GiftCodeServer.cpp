@@ -11,15 +11,45 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 GiftCodeServer::Answer Refuse(int status, const std::string& message) {
-    Json body;
-    body["success"] = false;
-    body["message"] = message;
-    return {status, body.dump()};
+    return {status, GuardedServer::RefusalBody(message)};
+}
+
+// The body as the game writes it has no white space between its tokens and each member once; what is
+// inside a string (escapes included) is the parser's to read. Answers what is wrong, or empty text.
+std::string CheckLayout(const std::string& text, std::size_t members) {
+    bool inString = false, escaped = false;
+    int depth = 0;
+    std::size_t commas = 0;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            return "the body must be written without white space";
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        } else if (c == ',' && depth == 1) {
+            ++commas;
+        }
+    }
+    if (commas + 1 != members) return "the body must have each member once";
+    return {};
 }
 
 }  // namespace
 
-GiftCodeServer::GiftCodeServer(GiftCodeStore& store, Config config) : store_(store), config_(std::move(config)) {
+GiftCodeServer::GiftCodeServer(GiftCodeStore& store, Config config)
+    : store_(store), config_(std::move(config)), server_(config_.limits) {
     server_.Post(kPath, [this](const httplib::Request& request, httplib::Response& response) {
         Answer a = Handle(request.get_header_value("Content-Type"), request.body);
         response.status = a.status;
@@ -45,8 +75,12 @@ GiftCodeServer::Answer GiftCodeServer::Handle(const std::string& contentType, co
             return Refuse(400, std::string("member ") + std::to_string(i + 1) + " must be \"" + members[i] + "\"");
         const bool typed = it.key() == "timestamp" ? it->is_number_integer() : it->is_string();
         if (!typed) return Refuse(400, "\"" + it.key() + "\" has the wrong type");
+        if (it->is_string() && it->get_ref<const std::string&>().size() > kMaxMemberBytes)
+            return Refuse(400, "\"" + it.key() + "\" is longer than " + std::to_string(kMaxMemberBytes) +
+                                   " bytes");
     }
-    if (body.dump() != text) return Refuse(400, "the body must be written without white space");
+    // The parsed values are what counts: "p\u0031" is the player "p1", as the store keys it.
+    if (std::string bad = CheckLayout(text, body.size()); !bad.empty()) return Refuse(400, bad);
     const std::string clientId = body["client_id"], code = body["gift_code"], player = body["character_id"],
                       nonce = body["nonce_str"], sign = body["sign"];
     const std::int64_t timestamp = body["timestamp"].is_number_unsigned() && body["timestamp"].get<std::uint64_t>() >

@@ -49,6 +49,7 @@ std::string GiftCodeStore::CheckRewards(const std::string& rewardsJson) {
 }
 
 std::string GiftCodeStore::Open(const std::string& path) {
+    std::lock_guard lock(m_);
     if (db_) return {};
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -71,6 +72,7 @@ std::string GiftCodeStore::Open(const std::string& path) {
 std::string GiftCodeStore::AddCode(const std::string& code, const std::string& rewardsJson) {
     if (!IsCode(code)) return "a gift code has exactly 13 ASCII letters and digits: '" + code + "'";
     if (std::string bad = CheckRewards(rewardsJson); !bad.empty()) return bad;
+    std::lock_guard lock(m_);
     Statement put;
     // Stored compact, as the replies carry it.
     const std::string compact = nlohmann::json::parse(rewardsJson).dump();
@@ -86,6 +88,7 @@ std::string GiftCodeStore::AddCode(const std::string& code, const std::string& r
 
 GiftCodeStore::Redemption GiftCodeStore::Redeem(const std::string& code, const std::string& player) {
     Redemption r;
+    std::lock_guard lock(m_);
     Statement get;
     int rc = sqlite3_prepare_v2(db_, "SELECT rewards FROM codes WHERE code = ?1", -1, &get.st, nullptr);
     if (rc != SQLITE_OK) {

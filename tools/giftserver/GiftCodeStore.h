@@ -1,11 +1,14 @@
 #pragma once
+#include <mutex>
 #include <optional>
 #include <string>
 
 struct sqlite3;
 
 // The redemption server's codes: each with its rewards (a JSON array of {"name", "number"} records),
-// redeemable once per player. One SQLite file; every statement binds its values.
+// redeemable once per player. One SQLite file; every statement binds its values. Safe to use from many
+// threads: each use runs its statements and reads their errors under one lock, so no thread reads an
+// error another one's statement left.
 class GiftCodeStore {
   public:
     enum class Outcome { Redeemed, UnknownCode, AlreadyUsed, Failed };
@@ -33,5 +36,6 @@ class GiftCodeStore {
     static std::string CheckRewards(const std::string& rewardsJson);
 
   private:
+    std::mutex m_;
     sqlite3* db_ = nullptr;
 };

@@ -3,6 +3,7 @@
 //   zorbel_giftserver add --db codes.db CODE '[{"name":"Money","number":1000}]'
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -38,6 +39,16 @@ int main(int argc, char** argv) {
     serve->add_option("--window", config.windowSeconds, "seconds a request's timestamp may be off")
         ->check(CLI::Range(0, 86400))
         ->capture_default_str();
+    double readTimeout = 5;
+    serve->add_option("--read-timeout", readTimeout, "seconds within which a whole request must arrive")
+        ->check(CLI::Range(0.1, 600.0))
+        ->capture_default_str();
+    serve->add_option("--max-body", config.limits.bodyBytes, "the largest request body taken, in bytes")
+        ->check(CLI::Range(256, 1 << 20))
+        ->capture_default_str();
+    serve->add_option("--threads", config.limits.threads, "connections served at once")
+        ->check(CLI::Range(1, 1024))
+        ->capture_default_str();
     std::string code, rewards;
     CLI::App* add = app.add_subcommand("add", "add a code (or replace its rewards)");
     add->add_option("--db", db, "the codes' SQLite file")->required();
@@ -58,6 +69,7 @@ int main(int argc, char** argv) {
         std::printf("added %s\n", code.c_str());
         return 0;
     }
+    config.limits.requestDeadline = std::chrono::milliseconds(static_cast<long long>(readTimeout * 1000));
     GiftCodeServer server(store, config);
     const int bound = server.Bind(host, port);
     if (bound < 0) {

@@ -76,4 +76,13 @@ std::string HttpResponse::GetHeader(std::string_view name) const {
     return v ? *v : std::string();
 }
 
+std::string TextForLog(std::string_view text, std::size_t most) {
+    if (text.size() <= most) return std::string(text);
+    std::size_t cut = most;
+    // Back over UTF-8 continuation bytes, so the prefix ends on a whole character.
+    auto continuation = [&](std::size_t at) { return (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80; };
+    for (int back = 0; back < 3 && cut > 0 && continuation(cut); ++back) --cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes in all)";
+}
+
 }  // namespace engine

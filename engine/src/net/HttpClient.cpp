@@ -3,13 +3,23 @@
 #include "net/CurlLibrary.h"
 
 #include <algorithm>
-#include <mutex>
+#include <cctype>
+#include <limits>
+#include <new>
 
 #include "engine/core/Barrier.h"
 #include "engine/thread/MainThread.h"
 
 namespace engine {
 namespace {
+
+bool IsHttps(std::string_view url) {
+    constexpr std::string_view scheme = "https:";
+    if (url.size() < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -29,6 +39,11 @@ struct Exchange {
     std::string body;
     std::string statusLine;
     HttpResponse response;
+    bool follow = true;
+    size_t limit = HttpRequest::kDefaultReplyLimit;
+    size_t received = 0;
+    bool tooLarge = false;
+    const char* fault = nullptr;  // why a callback could not take what arrived (text that needs no memory)
 
     Exchange() = default;
     Exchange(const Exchange&) = delete;
@@ -38,23 +53,45 @@ struct Exchange {
         if (headers) Curl().slist_free_all(headers);
     }
 
-    static size_t OnBody(char* data, size_t size, size_t count, void* self) {
-        static_cast<Exchange*>(self)->response.body.append(data, size * count);
-        return size * count;
+    // Callbacks from inside libcurl: nothing may be thrown through C code, so every failure (a reply past
+    // its limit, memory running out) returns a short count, which ends the transfer with a write error.
+    template <class Store>
+    static size_t Take(void* self, size_t n, Store store) noexcept {
+        auto* x = static_cast<Exchange*>(self);
+        x->received += n;
+        if (x->received > x->limit) {
+            x->tooLarge = true;
+            return 0;
+        }
+        try {
+            store(*x);
+            return n;
+        } catch (const std::bad_alloc&) {
+            x->fault = "memory ran out";
+        } catch (...) {
+            x->fault = "it could not be taken";
+        }
+        return 0;
     }
 
-    static size_t OnHeader(char* data, size_t size, size_t count, void* self) {
-        auto* x = static_cast<Exchange*>(self);
-        std::string_view line = Trim(std::string_view(data, size * count));
+    static size_t OnBody(char* data, size_t size, size_t count, void* self) noexcept {
+        return Take(self, size * count, [&](Exchange& x) { x.response.body.append(data, size * count); });
+    }
+
+    static size_t OnHeader(char* data, size_t size, size_t count, void* self) noexcept {
+        return Take(self, size * count,
+                    [&](Exchange& x) { x.TakeHeader(Trim(std::string_view(data, size * count))); });
+    }
+
+    void TakeHeader(std::string_view line) {
         if (line.starts_with("HTTP/")) {
             // A new reply starts (after a redirect or an interim 1xx): only the final one's headers count.
-            x->statusLine.assign(line);
-            x->response.headers.clear();
+            statusLine.assign(line);
+            response.headers.clear();
         } else if (auto colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-            x->response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                             std::string(Trim(line.substr(colon + 1))));
+            response.headers.emplace_back(std::string(Trim(line.substr(0, colon))),
+                                          std::string(Trim(line.substr(colon + 1))));
         }
-        return size * count;
     }
 
     bool Setup(const HttpRequest& r) {
@@ -72,9 +109,15 @@ struct Exchange {
         Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
         Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,file");
-        Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        follow = r.followRedirects;
+        Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow ? 1L : 0L);
         Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 32L);
-        Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        // What went out over TLS never goes on in the clear.
+        Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(r.url) ? "https" : "http,https");
+        limit = r.maxReplyBytes;
+        // A reply that announces its size past the limit ends before its body is read.
+        const auto most = static_cast<size_t>(std::numeric_limits<curl_off_t>::max());
+        Curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min(limit, most)));
         // Peers are always verified; there is deliberately no switch to turn this off.
         Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -83,9 +126,10 @@ struct Exchange {
         Curl().easy_setopt(easy, CURLOPT_WRITEDATA, this);
         Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Exchange::OnHeader);
         Curl().easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        // Any time-out past a few weeks is as good as none, and must not overflow the library's long.
         if (r.timeoutSeconds > 0)
             Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS,
-                             std::max(1L, static_cast<long>(r.timeoutSeconds * 1000.0)));
+                               std::max(1L, static_cast<long>(std::min(r.timeoutSeconds, 2e6) * 1000.0)));
 
         body = r.body;
         if (r.method == "GET") {
@@ -116,10 +160,26 @@ struct Exchange {
         long status = 0;
         if (easy) Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         response.statusCode = status;
+        if (tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            Fail(HttpResult::DataProcessingError,
+                 "the reply is larger than its limit of " + std::to_string(limit) + " bytes and was cut off");
+            return;
+        }
+        if (fault) {
+            Fail(HttpResult::DataProcessingError, std::string("the reply could not be stored: ") + fault);
+            return;
+        }
         if (code == CURLE_OK) {
+            const std::string line = statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine;
+            if (!follow && status >= 300 && status < 400) {
+                const std::string* to = response.FindHeader("Location");
+                Fail(HttpResult::ProtocolError, "the server redirected (" + line +
+                                                    (to ? " to " + TextForLog(*to, 200) : std::string()) +
+                                                    "), which this request does not follow");
+                return;
+            }
             if (status >= 400) {
-                Fail(HttpResult::ProtocolError,
-                     statusLine.empty() ? "HTTP " + std::to_string(status) : statusLine);
+                Fail(HttpResult::ProtocolError, line);
             } else {
                 response.result = HttpResult::Success;
                 response.error.clear();
@@ -144,21 +204,28 @@ struct HttpClient::Transfer {
 };
 
 void HttpOperation::Abort() {
+    if (!MainThread::IsMainThread()) {
+        // The transfers belong to the main thread: the abort is handed over, and the flag already keeps
+        // a completion that comes first from calling back.
+        if (aborted_.exchange(true)) return;
+        MainThread::Post([link = link_, id = id_] {
+            if (link && link->client) link->client->Abort(id);
+        });
+        return;
+    }
     if (aborted_ || isDone()) return;
     aborted_ = true;
-    if (client_) client_->Abort(this);
-    client_ = nullptr;
+    if (link_ && link_->client) link_->client->Abort(id_);
 }
 
 // The library is opened with the first request, not with the client: most runs never go online.
-HttpClient::HttpClient() = default;
+HttpClient::HttpClient() : link_(std::make_shared<detail::HttpClientLink>()) { link_->client = this; }
 
 HttpClient::~HttpClient() {
-    for (auto& t : transfers_) {
-        Curl().multi_remove_handle(static_cast<CURLM*>(multi_), t->exchange->easy);
-        t->op->client_ = nullptr;
-    }
-    for (auto& t : failedToStart_) t->op->client_ = nullptr;
+    // Whatever still holds the link (an operation, a start or an abort posted from another thread)
+    // reaches nothing from here on.
+    link_->client = nullptr;
+    for (auto& t : transfers_) Curl().multi_remove_handle(static_cast<CURLM*>(multi_), t->exchange->easy);
     transfers_.clear();
     failedToStart_.clear();
     if (multi_) Curl().multi_cleanup(static_cast<CURLM*>(multi_));
@@ -166,10 +233,11 @@ HttpClient::~HttpClient() {
 
 std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request, Callback onDone) {
     auto op = std::make_shared<HttpOperation>();
-    op->client_ = this;
+    op->link_ = link_;
+    op->id_ = ++nextId_;
     if (!MainThread::IsMainThread()) {
-        MainThread::Post([this, op, r = std::move(request), cb = std::move(onDone)]() mutable {
-            Start(op, std::move(r), std::move(cb));
+        MainThread::Post([link = link_, op, r = std::move(request), cb = std::move(onDone)]() mutable {
+            if (link->client) link->client->Start(op, std::move(r), std::move(cb));
         });
         return op;
     }
@@ -205,8 +273,8 @@ void HttpClient::Start(const std::shared_ptr<HttpOperation>& op, HttpRequest req
     transfers_.push_back(std::move(t));
 }
 
-void HttpClient::Abort(HttpOperation* op) {
-    auto match = [op](const std::unique_ptr<Transfer>& t) { return t->op.get() == op; };
+void HttpClient::Abort(std::uint64_t id) {
+    auto match = [id](const std::unique_ptr<Transfer>& t) { return t->op->id_ == id; };
     auto it = std::find_if(transfers_.begin(), transfers_.end(), match);
     if (it != transfers_.end()) {
         Curl().multi_remove_handle(static_cast<CURLM*>(multi_), (*it)->exchange->easy);
@@ -245,7 +313,6 @@ void HttpClient::Finish(std::vector<std::unique_ptr<Transfer>>& done) {
         HttpOperation& op = *t->op;
         if (op.aborted_) continue;  // aborted by an earlier callback of this batch
         op.response_ = std::move(t->exchange->response);
-        op.client_ = nullptr;
         if (t->onDone) Guarded("HttpClient completion", [&] { t->onDone(op.response_); });
         op.Complete();
     }

@@ -18,7 +18,7 @@ bool Replied(const engine::HttpResponse& r) {
 }
 
 engine::HttpRequest Prepare(engine::HttpRequest request) {
-    request.timeoutSeconds = engine::Settings::GetNumber("net.timeout_seconds", 100);
+    request.timeoutSeconds = NetworkUtils::TimeoutSeconds();
     return request;
 }
 
@@ -36,7 +36,7 @@ std::optional<std::string> Blocking(const engine::HttpRequest& request) {
         ReportFailure(request, reply);
         return std::nullopt;
     }
-    engine::Debug::Log("result= " + reply.body);
+    engine::Debug::Log("result= " + engine::TextForLog(reply.body));
     return std::move(reply.body);
 }
 
@@ -57,12 +57,22 @@ void Later(engine::HttpRequest request, NetworkUtils::Callback callback, bool is
                 if (callback) callback(false, reply.error);
                 return;
             }
-            engine::Debug::Log(isGet ? "result for " + url + " is " + reply.body : "result= " + reply.body);
+            const std::string text = engine::TextForLog(reply.body);
+            engine::Debug::Log(isGet ? "result for " + url + " is " + text : "result= " + text);
             if (callback) callback(true, reply.body);
         });
 }
 
 }  // namespace
+
+double NetworkUtils::TimeoutSeconds() {
+    const double seconds = engine::Settings::GetNumber("net.timeout_seconds", kTimeoutSeconds);
+    if (seconds > 0 && seconds <= kMostTimeoutSeconds) return seconds;
+    engine::Debug::LogWarning("NetworkUtils: net.timeout_seconds must be more than 0 and at most " +
+                              std::to_string(static_cast<int>(kMostTimeoutSeconds)) + "; using " +
+                              std::to_string(static_cast<int>(kTimeoutSeconds)));
+    return kTimeoutSeconds;
+}
 
 std::optional<std::string> NetworkUtils::Post(const std::string& url, const nlohmann::json& data) {
     return Blocking(JsonPost(url, data.dump(2)));

@@ -17,10 +17,17 @@ namespace Common {
 // gets no reply (no connection, time-out, undecodable reply) is logged as an error; the blocking forms then
 // return no value and the callback forms call back with replied = false and the error text.
 // Blocking forms block the calling thread (on the main thread, the frame stalls). Callback forms call back
-// on the main thread in a later frame. The time-out is the setting "net.timeout_seconds" (100 by default).
+// on the main thread in a later frame. The time-out covers the whole exchange. Only the start of a long
+// reply is logged.
 class NetworkUtils {
   public:
     using Callback = std::function<void(bool replied, const std::string& text)>;
+
+    // The time-out of a web request, connecting to the last byte of the reply: the setting
+    // "net.timeout_seconds", short by default so a silent or dripping server soon gives up.
+    static constexpr double kTimeoutSeconds = 10;
+    static constexpr double kMostTimeoutSeconds = 3600;
+    static double TimeoutSeconds();
 
     // Sent as indented JSON text.
     static std::optional<std::string> Post(const std::string& url, const nlohmann::json& data);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,7 +12,7 @@ enum class HttpResult {
     InProgress,
     Success,
     ConnectionError,      // no exchange: refused, unresolved, timed out, TLS failure, unreadable file
-    ProtocolError,        // the server answered with a status of 400 or more
+    ProtocolError,        // the server answered with a status of 400 or more, or a redirect not to be followed
     DataProcessingError,  // the reply came but could not be decoded or stored
 };
 
@@ -29,12 +30,21 @@ class HttpForm {
 };
 
 struct HttpRequest {
+    // What a reply may hold unless the request says otherwise: headers and body together.
+    static constexpr std::size_t kDefaultReplyLimit = 16u << 20;
+
     std::string method = "GET";
     std::string url;
     HttpHeaders headers;
     std::string body;
-    // Whole-exchange limit in seconds; 0 or less waits as long as the exchange takes.
+    // Whole-exchange limit in seconds (connecting, sending and the reply); 0 or less waits as long as
+    // the exchange takes.
     double timeoutSeconds = 0;
+    // A reply larger than this (headers and body) is cut off: the exchange ends with a data-processing error.
+    std::size_t maxReplyBytes = kDefaultReplyLimit;
+    // Off: a redirect is not followed and ends as a protocol error. On, a redirect never goes from https
+    // to http.
+    bool followRedirects = true;
 
     static HttpRequest Get(std::string url);
     static HttpRequest PostForm(std::string url, const HttpForm& form);
@@ -54,5 +64,9 @@ struct HttpResponse {
     const std::string* FindHeader(std::string_view name) const;
     std::string GetHeader(std::string_view name) const;
 };
+
+// At most the first `most` bytes of a reply's text, for a log line, cut at a character boundary and marked
+// with the whole size when cut: a reply is outside input and may be of any size.
+std::string TextForLog(std::string_view text, std::size_t most = 512);
 
 }  // namespace engine

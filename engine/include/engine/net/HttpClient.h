@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -10,20 +12,31 @@
 namespace engine {
 
 class HttpClient;
+namespace detail {
+// What an operation knows of the client that carries it: cleared when the client goes, so whatever the
+// client posted or an operation still holds reaches nothing. Read and cleared on the main thread only.
+struct HttpClientLink {
+    HttpClient* client = nullptr;
+};
+}  // namespace detail
 
 // One request in flight. Done once its response is final; routines can wait for it with WaitForAsync.
+// The operation may outlive its client: once the client is gone it never completes.
 class HttpOperation : public AsyncOperation {
   public:
     const HttpResponse& response() const { return response_; }
-    // Stops the exchange; its callback never runs and the operation never completes.
+    // Stops the exchange; its callback never runs and the operation never completes. From any thread:
+    // from another one the exchange is taken down on the main thread at the start of the next frame (a
+    // completion already under way there still ends).
     void Abort();
     bool aborted() const { return aborted_; }
 
   private:
     friend class HttpClient;
     HttpResponse response_;
-    HttpClient* client_ = nullptr;
-    bool aborted_ = false;
+    std::shared_ptr<detail::HttpClientLink> link_;
+    std::uint64_t id_ = 0;
+    std::atomic<bool> aborted_{false};
 };
 
 // The engine's HTTP client over libcurl. Requests run while the frames run: the client advances every
@@ -39,7 +52,8 @@ class HttpClient final : public System {
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 
-    // From the main thread; from another thread the start is handed to the main thread.
+    // From the main thread; from another thread the start is handed to the main thread (and comes to
+    // nothing if the client is gone by then).
     std::shared_ptr<HttpOperation> Send(HttpRequest request, Callback onDone = {});
     int activeCount() const { return static_cast<int>(transfers_.size()); }
 
@@ -53,9 +67,11 @@ class HttpClient final : public System {
     struct Transfer;
     friend class HttpOperation;
     void Start(const std::shared_ptr<HttpOperation>& op, HttpRequest request, Callback onDone);
-    void Abort(HttpOperation* op);
+    void Abort(std::uint64_t id);
     void Finish(std::vector<std::unique_ptr<Transfer>>& done);
 
+    std::shared_ptr<detail::HttpClientLink> link_;
+    std::atomic<std::uint64_t> nextId_{0};
     void* multi_ = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers_;
     std::vector<std::unique_ptr<Transfer>> failedToStart_;  // completed with an error next frame
