@@ -15,6 +15,7 @@
 #include "DataFolder.h"
 #include "DemoBoard.h"
 #include "ProcessSetup.h"
+#include "ScreenshotFile.h"
 #include "Scene/AutoPlayer.h"
 #include "Scene/ContentCheck.h"
 #include "Scene/MainScene.h"
@@ -174,8 +175,9 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty()) {
         engine::Vector2Int size = graphics.targetSize();
         engine::Texture shot = graphics.Capture(size.x, size.y);
-        if (!shot.SavePNG(opt.screenshot)) {
-            std::fprintf(stderr, "zorbel: cannot write the screenshot '%s'\n", opt.screenshot.c_str());
+        if (std::string why; !ScreenshotFile::Write(shot, opt.screenshot, opt.dataDir, why)) {
+            std::fprintf(stderr, "zorbel: cannot write the screenshot '%s': %s\n", opt.screenshot.c_str(),
+                         why.c_str());
             status = 1;
         }
     }

@@ -71,7 +71,8 @@ std::vector<LevelLayout> LoadLevels() {
     const std::string root = AssetDatabase::Current().contentRoot() + "/";
     for (std::int32_t i = 0;; ++i) {
         const std::string path = root + LevelLayout::ContentKey(i);
-        if (!std::filesystem::exists(path)) break;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) break;
         std::optional<LevelLayout> layout = LevelLayout::LoadFile(path);
         // A broken level stops the list there: the levels after it keep their numbers only if it is fixed.
         if (!layout) break;
@@ -187,13 +188,12 @@ MainInterface BuildMainInterface() {
     return ui;
 }
 
-// Music and the click, synthesised at build time into the generated content folder.
+// Music and the click, from the content's sounds.
 void BuildAudio(GameObject* go) {
-    const std::string folder = std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/";
     auto* audio = go->AddComponent<Common::AudioManager>();
     for (const char* name : {"music_1", "music_2", "music_3"})
-        if (auto clip = AudioClip::LoadWav(folder + name + ".wav")) audio->bgmList.push_back(clip);
-    audio->clickClip = AudioClip::LoadWav(folder + "click.wav");
+        if (auto clip = Common::AudioManager::LoadSound(name)) audio->bgmList.push_back(clip);
+    audio->clickClip = Common::AudioManager::LoadSound("click");
     auto source = [go](const char* name) {
         GameObject* child = GameObject::Create(name);
         child->transform()->SetParent(go->transform(), false);

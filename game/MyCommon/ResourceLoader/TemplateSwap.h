@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 
 #include "MyCommon/Logger/CLogger.h"
 #include "engine/assets/DataErrors.h"
@@ -23,6 +24,14 @@ bool SwapTemplates(const Kind (&kinds)[N], engine::GameObject* (&made)[N], const
         *kinds[i].into = made[i];
     }
     return true;
+}
+
+// Templates built only to check their file: thrown away, and the first problem answered (empty when none).
+template <std::size_t N>
+std::string DiscardTemplates(engine::GameObject* (&made)[N], const engine::DataErrors& errors) {
+    for (engine::GameObject* go : made)
+        if (go) engine::DestroyImmediate(go);
+    return errors.ok() ? std::string() : errors.messages().front();
 }
 
 }  // namespace Common
