@@ -113,23 +113,10 @@ void BuildTemplates(const std::string& path, engine::DataErrors& errors, engine:
 }  // namespace
 
 bool DamageNumberManager::LoadTemplates(const std::string& path) {
-    engine::DataErrors errors(path);
-    engine::GameObject* made[4] = {};
-    BuildTemplates(path, errors, made);
-    struct Kind {
-        const char* field;
-        engine::Ref<engine::GameObject>* into;
-    };
-    const Kind kinds[] = {{"earn", &earn_DamageNumber},
-                          {"loss", &loss_DamageNumber},
-                          {"attack", &atk_DamageNumber},
-                          {"healing", &healing_DamageNumber}};
-    return Common::SwapTemplates(kinds, made, errors);
+    return Common::LoadTemplatesFile(
+        path, BuildTemplates, {&earn_DamageNumber, &loss_DamageNumber, &atk_DamageNumber, &healing_DamageNumber});
 }
 
 std::string DamageNumberManager::FileError(const std::string& path) {
-    engine::DataErrors errors(path);
-    engine::GameObject* made[4] = {};
-    BuildTemplates(path, errors, made);
-    return Common::DiscardTemplates(made, errors);
+    return Common::TemplatesFileError<4>(path, BuildTemplates);
 }

@@ -240,20 +240,7 @@ void BuildTemplates(const std::string& path, engine::DataErrors& errors, engine:
 }  // namespace
 
 bool VFXManager::LoadTemplates(const std::string& path) {
-    engine::DataErrors errors(path);
-    engine::GameObject* made[4] = {};
-    BuildTemplates(path, errors, made);
-    struct Into {
-        const char* field;
-        engine::Ref<engine::GameObject>* into;
-    };
-    const Into kinds[] = {{"hurt", &HurtPrefab}, {"healing", &HealingPrefab}, {"magic", &MagicPrefab}, {"arrow", &ArrowPrefab}};
-    return Common::SwapTemplates(kinds, made, errors);
+    return Common::LoadTemplatesFile(path, BuildTemplates, {&HurtPrefab, &HealingPrefab, &MagicPrefab, &ArrowPrefab});
 }
 
-std::string VFXManager::FileError(const std::string& path) {
-    engine::DataErrors errors(path);
-    engine::GameObject* made[4] = {};
-    BuildTemplates(path, errors, made);
-    return Common::DiscardTemplates(made, errors);
-}
+std::string VFXManager::FileError(const std::string& path) { return Common::TemplatesFileError<4>(path, BuildTemplates); }
