@@ -33,8 +33,9 @@ CLI::Validator Seconds() {
         [](std::string& text) -> std::string {
             char* end = nullptr;
             double v = std::strtod(text.c_str(), &end);
-            if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0)
-                return "'" + text + "' is not a number of seconds of 0 or more";
+            if (text.empty() || *end != '\0' || !std::isfinite(v) || v < 0 || v > Options::kMaxSeconds)
+                return "'" + text + "' is not a number of seconds from 0 to " +
+                       std::to_string(static_cast<long long>(Options::kMaxSeconds));
             return {};
         },
         "");
@@ -81,7 +82,7 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
                        ->type_name("N")
                        ->check(WholeNumber(0, kMany));
     auto* seconds =
-        app.add_option("--seconds", o.seconds, "Stop after S seconds (of game time when headless)")
+        app.add_option("--seconds", o.seconds, "Stop after S seconds (of game time when headless), at most 1000000")
             ->type_name("S")
             ->check(Seconds());
     app.add_option("--seed", o.seed, "Seed the game's random numbers, so a run can be repeated")
@@ -103,8 +104,8 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
         ->type_name("FILE")
         ->check(NotEmpty("file name"));
     app.add_option("--content", o.content,
-                   "Where the game's content is; default beside the executable, else the source tree it was "
-                   "built from")
+                   "Where the game's content is; default content/ beside the executable, else "
+                   "../share/zorbel from it")
         ->type_name("DIR")
         ->check(NotEmpty("folder"));
     auto* demo = app.add_option("--demo", o.demo, "Show a demonstration instead of the game: ui or board")

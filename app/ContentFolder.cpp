@@ -1,11 +1,11 @@
 #include "ContentFolder.h"
 
 #include <filesystem>
-#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/localization/Localization.h"
+#include "engine/log/Debug.h"
 
 namespace fs = std::filesystem;
 
@@ -25,22 +25,18 @@ std::string ContentFolder::Find(const std::string& given, std::string& error) {
         error = "the content folder " + given + " holds no game content (no " + kMarker + ")";
         return {};
     }
-    std::vector<fs::path> candidates;
+    const fs::path dir = engine::Application::executableFolder();
+    const fs::path candidates[] = {dir / "content", (dir / ".." / "share/zorbel").lexically_normal()};
     std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        fs::path dir = exe.parent_path();
-        candidates = {dir / "content", dir.parent_path() / "content", dir.parent_path() / "share/zorbel/content"};
-    }
-    candidates.emplace_back(ZORBEL_CONTENT_DIR);
     for (const fs::path& c : candidates)
         if (HoldsContent(c)) return fs::absolute(c, ec).lexically_normal().string();
-    error = "the game's content was not found beside the executable nor at " + std::string(ZORBEL_CONTENT_DIR) +
-            "; give it with --content DIR";
+    error = "the game's content was found neither at " + candidates[0].string() + " nor at " +
+            candidates[1].string() + "; give it with --content DIR";
     return {};
 }
 
 void ContentFolder::Use(const std::string& folder) {
+    engine::Debug::Log("zorbel: content from " + folder);
     engine::AssetDatabase::Current().SetContentRoot(folder);
     engine::Localization::SetFolder(folder + "/strings");
     engine::Application::SetDataPath(folder);

@@ -1,9 +1,9 @@
 #pragma once
 #include <string>
 
-// Finds the game's content: the folder given on the command line, else one beside the executable
-// (content/, ../content/, ../share/zorbel/content/), else the folder the build was made from, so an
-// installed or moved build still runs.
+// Finds the game's content: the folder given on the command line, else content/ beside the executable
+// (where the build puts it), else ../share/zorbel from it (an installed game). No folder of the tree the
+// program was built from is remembered, so a moved or installed game finds its own.
 class ContentFolder {
   public:
     // Empty, with the reason in `error`, when the given folder holds no content or none is found.

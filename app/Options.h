@@ -6,6 +6,8 @@
 struct Options {
     bool headless = false;
     long frames = -1;
+    // Longer runs are measured in plays (--autoplay): a time limit past this is a mistake, not a run.
+    static constexpr double kMaxSeconds = 1e6;
     double seconds = -1;
     std::int64_t seed = -1;
     std::string screenshot;

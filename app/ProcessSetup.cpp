@@ -5,10 +5,15 @@
 #include <csignal>
 
 namespace ProcessSetup {
+namespace {
+mode_t userUmask = 022;
+}  // namespace
 
 void Apply() {
-    ::umask(077);
+    userUmask = ::umask(077);
     std::signal(SIGXFSZ, SIG_IGN);
 }
+
+unsigned UserUmask() { return userUmask; }
 
 }  // namespace ProcessSetup

@@ -17,6 +17,7 @@
 #include "MyCommon/Logger/CLogger.h"
 #include "MyCommon/Logger/FileLogRecorder.h"
 #include "ProcessSetup.h"
+#include "ScreenshotFile.h"
 #include "Scene/AutoPlayer.h"
 #include "Scene/ContentCheck.h"
 #include "Scene/MainScene.h"
@@ -185,8 +186,9 @@ int main(int argc, char** argv) {
     if (!opt.screenshot.empty()) {
         engine::Vector2Int size = graphics.targetSize();
         engine::Texture shot = graphics.Capture(size.x, size.y);
-        if (!shot.SavePNG(opt.screenshot)) {
-            std::fprintf(stderr, "zorbel: cannot write the screenshot '%s'\n", opt.screenshot.c_str());
+        if (std::string why; !ScreenshotFile::Write(shot, opt.screenshot, opt.dataDir, why)) {
+            std::fprintf(stderr, "zorbel: cannot write the screenshot '%s': %s\n", opt.screenshot.c_str(),
+                         why.c_str());
             status = 1;
         }
     }

@@ -1,13 +1,13 @@
 #include "DamageNumberManager.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <limits>
 
 #include "MyCommon/Logger/CLogger.h"
 #include "MyCommon/ResourceLoader/TemplateSwap.h"
 #include "VFXManager.h"
 #include "engine/assets/DataFields.h"
+#include "engine/assets/JsonText.h"
 #include "engine/effects/FloatingText.h"
 #include "engine/log/Debug.h"
 
@@ -72,26 +72,21 @@ void DamageNumberManager::ShowHPNumber(const engine::Vector3& pos, std::int32_t 
     }
 }
 
-bool DamageNumberManager::LoadTemplates(const std::string& path) {
-    engine::DataErrors errors(path);
-    std::ifstream in(path);
+namespace {
+
+constexpr const char* kKinds[] = {"earn", "loss", "attack", "healing"};
+
+// The file's four templates into `made` (null where building stopped); `errors` says what was wrong.
+void BuildTemplates(const std::string& path, engine::DataErrors& errors, engine::GameObject* (&made)[4]) {
+    std::string fileText, why;
     nlohmann::json json;
-    if (!in) errors.Add("", "cannot be opened");
-    else if (json = nlohmann::json::parse(in, nullptr, false); json.is_discarded() || !json.is_object())
-        errors.Add("", "is not a JSON object");
-    struct Kind {
-        const char* field;
-        engine::Ref<engine::GameObject>* into;
-    };
-    const Kind kinds[] = {{"earn", &earn_DamageNumber},
-                          {"loss", &loss_DamageNumber},
-                          {"attack", &atk_DamageNumber},
-                          {"healing", &healing_DamageNumber}};
-    engine::GameObject* made[4] = {};
+    if (!engine::ReadTextFile(path, fileText, why)) errors.Add("", "cannot be opened: " + why);
+    else if (!engine::ParseJsonText(fileText, json, why)) errors.Add("", why);
+    else if (!json.is_object()) errors.Add("", "is not a JSON object");
     for (std::size_t i = 0; i < 4 && errors.ok(); ++i) {
-        const nlohmann::json* j = engine::data::Member(json, kinds[i].field, errors, engine::Need::Required);
+        const nlohmann::json* j = engine::data::Member(json, kKinds[i], errors, engine::Need::Required);
         if (!j) continue;
-        auto scope = errors.Enter(kinds[i].field);
+        auto scope = errors.Enter(kKinds[i]);
         struct {
             std::string text;
             engine::Color color = engine::Color::white();
@@ -105,7 +100,7 @@ bool DamageNumberManager::LoadTemplates(const std::string& path) {
         if (text.fontSize <= 0) errors.Add("fontSize", "expected a positive size");
         if (text.fadeTime <= 0) errors.Add("fadeTime", "expected a positive time");
         if (!errors.ok()) break;
-        made[i] = engine::GameObject::CreatePrefab(std::string("DamageNumber_") + kinds[i].field);
+        made[i] = engine::GameObject::CreatePrefab(std::string("DamageNumber_") + kKinds[i]);
         auto* t = made[i]->AddComponent<engine::FloatingText>();
         t->text = text.text;
         t->color = text.color;
@@ -113,5 +108,15 @@ bool DamageNumberManager::LoadTemplates(const std::string& path) {
         t->riseSpeed = text.riseSpeed;
         t->fadeTime = text.fadeTime;
     }
-    return Common::SwapTemplates(kinds, made, errors);
+}
+
+}  // namespace
+
+bool DamageNumberManager::LoadTemplates(const std::string& path) {
+    return Common::LoadTemplatesFile(
+        path, BuildTemplates, {&earn_DamageNumber, &loss_DamageNumber, &atk_DamageNumber, &healing_DamageNumber});
+}
+
+std::string DamageNumberManager::FileError(const std::string& path) {
+    return Common::TemplatesFileError<4>(path, BuildTemplates);
 }

@@ -16,6 +16,8 @@ class LevelManager : public Common::MonoSingleton<LevelManager> {
     static constexpr const char* FullName() { return "LevelManager"; }
     // The play total on level 0 that opens level 1.
     static constexpr std::int32_t unlockLevel_1 = 100;
+    // The levels the play loop opens (level 0, and level 1 at unlockLevel_1): the content must hold each.
+    static constexpr std::int32_t levelCount = 2;
     static constexpr const char* saveKey_CurrentLevel = "CurrentLevel_LevelManager";
 
     LevelManager() = default;

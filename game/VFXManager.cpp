@@ -2,13 +2,12 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 #include "MyCommon/Audio/AudioManager.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "MyCommon/ResourceLoader/TemplateSwap.h"
 #include "engine/assets/DataFields.h"
+#include "engine/assets/JsonText.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleSystem.h"
@@ -199,36 +198,33 @@ void ReadParticles(const nlohmann::json& j, engine::ParticleSystem& ps, engine::
 
 }  // namespace
 
-bool VFXManager::LoadTemplates(const std::string& path) {
+namespace {
+
+struct Kind {
+    const char* field;
+    bool bullet;
+};
+constexpr Kind kKinds[] = {{"hurt", false}, {"healing", false}, {"magic", false}, {"arrow", true}};
+
+// The file's four templates into `made` (null where building stopped); `errors` says what was wrong.
+void BuildTemplates(const std::string& path, engine::DataErrors& errors, engine::GameObject* (&made)[4]) {
     namespace data = engine::data;
-    engine::DataErrors errors(path);
-    std::ifstream in(path);
+    std::string text, why;
     nlohmann::json json;
-    if (!in) errors.Add("", "cannot be opened");
-    else if (json = nlohmann::json::parse(in, nullptr, false); json.is_discarded() || !json.is_object())
-        errors.Add("", "is not a JSON object");
-    std::string soundFolder = std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/";
-    struct Kind {
-        const char* field;
-        engine::Ref<engine::GameObject>* into;
-        bool bullet;
-    };
-    const Kind kinds[] = {{"hurt", &HurtPrefab, false},
-                          {"healing", &HealingPrefab, false},
-                          {"magic", &MagicPrefab, false},
-                          {"arrow", &ArrowPrefab, true}};
-    engine::GameObject* made[4] = {};
+    if (!engine::ReadTextFile(path, text, why)) errors.Add("", "cannot be opened: " + why);
+    else if (!engine::ParseJsonText(text, json, why)) errors.Add("", why);
+    else if (!json.is_object()) errors.Add("", "is not a JSON object");
     for (std::size_t i = 0; i < 4 && errors.ok(); ++i) {
-        const nlohmann::json* j = data::Member(json, kinds[i].field, errors, engine::Need::Required);
+        const nlohmann::json* j = data::Member(json, kKinds[i].field, errors, engine::Need::Required);
         if (!j) break;
-        auto scope = errors.Enter(kinds[i].field);
-        engine::GameObject* go = made[i] = engine::GameObject::CreatePrefab(std::string("VFX_") + kinds[i].field);
+        auto scope = errors.Enter(kKinds[i].field);
+        engine::GameObject* go = made[i] = engine::GameObject::CreatePrefab(std::string("VFX_") + kKinds[i].field);
         go->SetActive(false);
-        if (kinds[i].bullet) {
+        if (kKinds[i].bullet) {
             const nlohmann::json* look = data::Member(*j, "sprite", errors, engine::Need::Required);
-            std::string why;
-            auto desc = look ? engine::ParseShape(*look, &why) : std::nullopt;
-            if (look && !desc) errors.Add("sprite", why);
+            std::string shapeError;
+            auto desc = look ? engine::ParseShape(*look, &shapeError) : std::nullopt;
+            if (look && !desc) errors.Add("sprite", shapeError);
             auto* sr = go->AddComponent<engine::SpriteRenderer>();
             if (desc) sr->sprite = engine::MakeShapeSprite(*desc, go->name);
             data::Read(*j, "size", sr->size, errors);
@@ -238,14 +234,19 @@ bool VFXManager::LoadTemplates(const std::string& path) {
             ReadParticles(*p, *go->AddComponent<engine::ParticleSystem>(), errors);
         }
         std::string sound;
-        if (data::Read(*j, "sound", sound, errors, engine::Need::Optional)) {
-            // Sounds are rendered at build time; a build without them plays silently.
+        auto clip = Common::AudioManager::ReadSound(*j, "sound", sound, errors, engine::Need::Optional);
+        if (!sound.empty()) {
             auto* source = go->AddComponent<engine::AudioSource>();
             source->playOnAwake = false;  // played when taken from its pool
-            std::string file = soundFolder + sound + ".wav";
-            if (std::filesystem::exists(file)) source->SetClip(engine::AudioClip::LoadWav(file));
-            else engine::Debug::LogWarning("VFXManager: no sound file " + file);
+            source->SetClip(clip);
         }
     }
-    return Common::SwapTemplates(kinds, made, errors);
 }
+
+}  // namespace
+
+bool VFXManager::LoadTemplates(const std::string& path) {
+    return Common::LoadTemplatesFile(path, BuildTemplates, {&HurtPrefab, &HealingPrefab, &MagicPrefab, &ArrowPrefab});
+}
+
+std::string VFXManager::FileError(const std::string& path) { return Common::TemplatesFileError<4>(path, BuildTemplates); }

@@ -50,6 +50,8 @@ class VFXManager : public Common::MonoSingleton<VFXManager> {
     // Builds the four templates from a content file; false, with every problem logged by file and
     // field, when it cannot be used (the templates are then left as they were).
     bool LoadTemplates(const std::string& path);
+    // The first problem of the templates file at `path` (built and thrown away), or empty.
+    static std::string FileError(const std::string& path);
 
     Pool* hurtPool() const { return HurtPool.get(); }
     Pool* healingPool() const { return HealingPool.get(); }

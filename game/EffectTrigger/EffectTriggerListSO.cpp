@@ -1,9 +1,8 @@
 #include "EffectTrigger/EffectTriggerListSO.h"
 
-#include <filesystem>
-
 #include "EffectTrigger/EffectTrigger.h"
 #include "EffectTrigger/EffectTriggerRarityExtend.h"
+#include "MyCommon/Audio/AudioManager.h"
 #include "EffectTrigger/EffectTriggerSO/AddMoney/AddMoney_ByEType.h"
 #include "EffectTrigger/EffectTriggerSO/AddMoney/AddMoney_ByRarity.h"
 #include "EffectTrigger/EffectTriggerSO/AddMoney/AddMoney_ChainLength.h"
@@ -136,8 +135,6 @@ void EffectTriggerListSO::FromJson(const nlohmann::json& json, engine::DataError
     engine::data::ReadInRange(json, "triggerSize", size, 0.01f, kMaxRadius, errors, engine::Need::Optional);
     engine::data::ReadInRange(json, "colliderRadius", colliderRadius, 0.01f, kMaxRadius, errors, engine::Need::Optional);
     std::shared_ptr<engine::Sprite> rangeSprite = ReadSprite(json, "rangeSprite", "EffectRange", errors);
-    std::string soundFolder = std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/";
-    engine::data::Read(json, "soundFolder", soundFolder, errors, engine::Need::Optional);
 
     const nlohmann::json* list = engine::data::Member(json, "effects", errors, engine::Need::Required);
     if (!list) return;
@@ -197,12 +194,7 @@ void EffectTriggerListSO::FromJson(const nlohmann::json& json, engine::DataError
             t->_effects_Original.emplace_back(static_cast<EffectTriggerSO*>(a->Clone().release()));
         if (t->GetOriginalSO<Monster_EffectTriggerSO>()) MonsterHPShow::AddTo(*t);
         std::string sound;
-        if (engine::data::Read(e, "sound", sound, errors)) {
-            // Sounds are rendered at build time; a build without them plays silently.
-            std::string file = soundFolder + sound + ".wav";
-            if (std::filesystem::exists(file)) t->audioClip = engine::AudioClip::LoadWav(file);
-            else engine::Debug::LogWarning("EffectTriggerListSO: no sound file " + file + " for " + name);
-        }
+        t->audioClip = Common::AudioManager::ReadSound(e, "sound", sound, errors, engine::Need::Required);
         sounds.push_back(sound);
         templates.emplace_back(t);
     }

@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "Currency/GoldCoinManager.h"
+#include "DamageNumberManager.h"
 #include "DropCoin/DropCoinManager.h"
 #include "ETManualData.h"
 #include "ETManualManager.h"
+#include "LevelManager.h"
 #include "PlayerDataManager.h"
 #include "EffectTrigger/EffectTriggerListSO.h"
 #include "Scene/LevelLayout.h"
+#include "VFXManager.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/DataFields.h"
 #include "engine/assets/JsonText.h"
@@ -87,6 +90,8 @@ std::string ContentCheck::FileError(const std::string& root, const std::string& 
     engine::DataErrors errors(file.string());
     const auto& keys = DataAssetKeys();
     if (folder == "levels") LevelLayout::LoadFile(file.string(), errors);
+    else if (relative == VFXManager::contentKey) return VFXManager::FileError(file.string());
+    else if (relative == DamageNumberManager::contentKey) return DamageNumberManager::FileError(file.string());
     else if (folder == "strings") return CheckStringTable(file);
     else if (std::find(keys.begin(), keys.end(), fs::path(relative).generic_string()) != keys.end())
         engine::LoadDataAssetFile(file.string(), errors);
@@ -96,9 +101,12 @@ std::string ContentCheck::FileError(const std::string& root, const std::string& 
 
 std::string ContentCheck::FirstError(const std::string& root) {
     const fs::path base(root);
-    for (const std::string& key : DataAssetKeys()) {
+    std::vector<std::string> required = DataAssetKeys();
+    for (std::int32_t level = 0; level < LevelManager::levelCount; ++level)
+        required.push_back(LevelLayout::ContentKey(level));
+    for (const std::string& key : required) {
         std::error_code ec;
-        if (!fs::exists(base / key, ec)) return (base / key).string() + ": missing";
+        if (!fs::exists(base / key, ec) && !fs::is_symlink(base / key, ec)) return (base / key).string() + ": missing";
     }
     std::shared_ptr<engine::DataAsset> catalogue, manual;
     for (const std::string& key : DataAssetKeys()) {
@@ -119,7 +127,8 @@ std::string ContentCheck::FirstError(const std::string& root) {
     if (levels.empty()) return (base / "levels").string() + ": no level layout";
     for (const char* folder : {"catalogue", "progression", "currency", "rewards", "levels", "strings"})
         for (const fs::path& file : JsonFiles(base / folder)) {
-            const std::string relative = fs::relative(file, base).generic_string();
+            // Lexical: the file may be a link the system cannot follow, which its loader reports.
+            const std::string relative = file.lexically_relative(base).generic_string();
             if (std::find(DataAssetKeys().begin(), DataAssetKeys().end(), relative) != DataAssetKeys().end()) continue;
             if (std::string bad = FileError(root, relative); !bad.empty()) return bad;
         }

@@ -48,13 +48,19 @@ void ReadList(const nlohmann::json& obj, const char* field, std::vector<T>& out,
     }
 }
 
+// The size of a box or zone: each becomes a collider, which has no shape without a width and height.
+void ReadSize(const nlohmann::json& j, engine::Vector2& size, engine::DataErrors& errors) {
+    if (!data::Read(j, "size", size, errors)) return;
+    if (!(size.x > 0 && size.y > 0))
+        errors.Add("size", "value " + j["size"].dump() + ": expected a positive width and height");
+    else data::CheckRange(errors, "size", std::max(size.x, size.y), 0, kMaxExtent);
+}
+
 void ReadBox(const nlohmann::json& j, LevelLayout::Box& box, engine::DataErrors& errors) {
     data::Read(j, "name", box.name, errors, engine::Need::Optional);
     data::Read(j, "position", box.position, errors);
-    data::Read(j, "size", box.size, errors);
+    ReadSize(j, box.size, errors);
     data::Read(j, "rotation", box.rotation, errors, engine::Need::Optional);
-    if (box.size.x <= 0 || box.size.y <= 0) errors.Add("size", "expected a positive width and height");
-    else data::CheckRange(errors, "size", std::max(box.size.x, box.size.y), 0, kMaxExtent);
 }
 
 }  // namespace
@@ -100,7 +106,7 @@ void LevelLayout::FromJson(const nlohmann::json& json, engine::DataErrors& error
     });
     ReadList(json, "awardZones", awardZones, errors, [&](const nlohmann::json& j, Zone& z) {
         data::Read(j, "position", z.position, errors);
-        data::Read(j, "size", z.size, errors);
+        ReadSize(j, z.size, errors);
         data::Read(j, "label", z.label, errors);
     });
     ReadList(json, "extraWalls", extraWalls, errors,

@@ -72,7 +72,8 @@ std::vector<LevelLayout> LoadLevels() {
     const std::string root = AssetDatabase::Current().contentRoot() + "/";
     for (std::int32_t i = 0;; ++i) {
         const std::string path = root + LevelLayout::ContentKey(i);
-        if (!std::filesystem::exists(path)) break;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) break;
         std::optional<LevelLayout> layout = LevelLayout::LoadFile(path);
         // A broken level stops the list there: the levels after it keep their numbers only if it is fixed.
         if (!layout) break;
@@ -189,14 +190,13 @@ MainInterface BuildMainInterface() {
     return ui;
 }
 
-// Music, the click and the coins' sounds, synthesised at build time into the generated content folder.
+// Music, the click and the coins' sounds, from the content's sounds.
 // No source plays by itself when it wakes: everything sounds through the manager, at the saved volumes.
 void BuildAudio(GameObject* go, GameObject* coinsGo) {
-    const std::string folder = std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/";
     auto* audio = go->AddComponent<Common::AudioManager>();
     for (const char* name : {"music_1", "music_2", "music_3"})
-        if (auto clip = AudioClip::LoadWav(folder + name + ".wav")) audio->bgmList.push_back(clip);
-    audio->clickClip = AudioClip::LoadWav(folder + "click.wav");
+        if (auto clip = Common::AudioManager::LoadSound(name)) audio->bgmList.push_back(clip);
+    audio->clickClip = Common::AudioManager::LoadSound("click");
     auto source = [](GameObject* parent, const std::string& name) {
         GameObject* child = GameObject::Create(name);
         child->transform()->SetParent(parent->transform(), false);
@@ -208,8 +208,8 @@ void BuildAudio(GameObject* go, GameObject* coinsGo) {
     audio->clickSource = source(go, "SFX");
 
     auto* coins = coinsGo->AddComponent<DropCoinSFX>();
-    coins->tickClip = AudioClip::LoadWav(folder + "peg_hit.wav");
-    coins->paidClip = AudioClip::LoadWav(folder + "coin_clink.wav");
+    coins->tickClip = Common::AudioManager::LoadSound("peg_hit");
+    coins->paidClip = Common::AudioManager::LoadSound("coin_clink");
     for (int i = 0; i < 3; ++i) coins->tickSources.emplace_back(source(coinsGo, "Tick" + std::to_string(i)));
     coins->paidSource = source(coinsGo, "Paid");
 }

@@ -307,8 +307,7 @@ Chest_UIWindow* BuildChestWindow(Transform* parent, BuyETReturn_UIWindow* reward
     auto* creak = root->gameObject()->AddComponent<engine::AudioSource>();
     creak->playOnAwake = false;
     window->audioSource = creak;
-    window->audioClip =
-        engine::AudioClip::LoadWav(std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/chest_creak.wav");
+    window->audioClip = Common::AudioManager::LoadSound("chest_creak");
     return window;
 }
 

@@ -7,6 +7,7 @@
 #include "TipsManager.h"
 #include "UI/PlayResult_UIWindow.h"
 #include "UI/TipWindow.h"
+#include "MyCommon/Audio/AudioManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Shape.h"
@@ -196,8 +197,7 @@ PlayResult_UIWindow* BuildPlayResultWindow(Transform* parent) {
     window->Claim_Button = claim;
     window->NextLevel_Button = next;
     window->resultAmount_Text = amount;
-    window->audioClip =
-        engine::AudioClip::LoadWav(std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/win.wav");
+    window->audioClip = Common::AudioManager::LoadSound("win");
     window->unlockGO = unlock->gameObject();
     window->unlockET = icon;
     window->newRecordGO = record->gameObject();

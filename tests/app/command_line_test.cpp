@@ -1,5 +1,6 @@
 // The program's flags, run as a player types them: the real executable, its exit code and what it says.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
@@ -28,6 +29,8 @@ const Case kCases[] = {
     {"SecondsInfinite", {"--seconds", "inf"}, 2, "--seconds: 'inf' is not a number of seconds"},
     {"SecondsNotANumber", {"--seconds", "nan"}, 2, "--seconds: 'nan' is not a number of seconds"},
     {"SecondsTrailingText", {"--seconds", "2s"}, 2, "--seconds: '2s'"},
+    {"SecondsBeyondTheMaximum", {"--seconds", "1e300"}, 2, "--seconds: '1e300' is not a number of seconds from 0 to 1000000"},
+    {"SecondsJustOverTheMaximum", {"--seconds", "1000000.5"}, 2, "--seconds: '1000000.5' is not a number of seconds"},
     {"SeedNegative", {"--seed", "-3"}, 2, "--seed: '-3' is not a whole number from 0 to 4294967295"},
     {"SeedTooLarge", {"--seed", "4294967296"}, 2, "--seed: '4294967296'"},
     {"LocaleUnknown", {"--locale", "xx"}, 2, "--locale: 'xx' is not a language of the game"},
@@ -45,6 +48,14 @@ const Case kCases[] = {
     {"FramesWithSeconds", {"--frames", "2", "--seconds", "3"}, 2, "--frames excludes --seconds"},
     {"CoinsWithoutAutoplay", {"--headless", "--coins", "3"}, 2, "--coins requires --autoplay"},
     {"DemoWithAutoplay", {"--demo", "ui", "--autoplay", "2"}, 2, "--demo excludes --autoplay"},
+    // Files that are not what they claim: one message, exit 1, and nothing read without end.
+    {"SettingsFromADevice", {"--headless", "--settings", "/dev/zero"}, 1,
+     "^zorbel: the settings file /dev/zero: is not a regular file \\(a device or a pipe\\)\n$"},
+    {"SettingsFromAPipe", {"--headless", "--settings", "$DIR/pipe"}, 1, "settings file .*/pipe: is not a regular file"},
+    {"SettingsTooLarge", {"--headless", "--settings", "$DIR/large.json"}, 1,
+     "settings file .*/large.json: is larger than 1048576 bytes"},
+    {"ScreenshotOnAFullDevice", {"--headless", "--screenshot", "/dev/full"}, 1,
+     "cannot write the screenshot '/dev/full': No space left on device"},
     // What is accepted runs and says nothing.
     {"LocaleZhHans", {"--headless", "--frames", "2", "--locale", "zh-Hans"}, 0, ""},
     {"LocaleZh", {"--headless", "--frames", "2", "--locale", "zh"}, 0, ""},
@@ -54,12 +65,19 @@ const Case kCases[] = {
 
 class CommandLine : public ::testing::TestWithParam<Case> {
   protected:
+    CommandLine() {
+        ::mkfifo((dir / "pipe").c_str(), 0600);
+        test::WriteText(dir / "large.json", "{\"locale\": \"" + std::string(std::size_t(1) << 20, 'x') + "\"}");
+    }
     test::ScratchFolder dir;
 };
 
 TEST_P(CommandLine, ExitCodeAndMessage) {
     const Case& c = GetParam();
     std::vector<std::string> args = c.args;
+    // "$DIR/name": a file of this case's scratch folder.
+    for (std::string& a : args)
+        if (a.starts_with("$DIR/")) a = dir / a.substr(5);
     // A run that gets going keeps its saves here, never in the tester's own folder.
     args.insert(args.end(), {"--data-dir", dir / "data"});
     test::ProgramRun run = test::RunZorbel(args);
@@ -142,6 +160,22 @@ TEST_F(DataFolderRun, TheDefaultFolderIsMadeAndNamedOnTheFirstLine) {
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')),
               "zorbel: saves and logs go to " + folder + " (--data-dir DIR to choose)");
     EXPECT_TRUE(std::filesystem::exists(folder + "/prefs.db"));
+}
+
+// A picture the player asked for is theirs to share: their umask decides, not the game's private one.
+TEST_F(DataFolderRun, AScreenshotIsAnOrdinaryFile) {
+    const mode_t before = ::umask(022);
+    const std::string shot = dir / "shot.png";
+    test::ProgramRun run = test::RunZorbel({"--headless", "--screenshot", shot, "--data-dir", dir / "data"});
+    ::umask(before);
+    ASSERT_EQ(run.status, 0) << run.err;
+    struct stat st{};
+    ASSERT_EQ(::stat(shot.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(test::ReadFile(shot).substr(1, 3), "PNG");
+    // The game's own files stay private.
+    ASSERT_EQ(::stat((dir / "data/prefs.db").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);
 }
 
 TEST(WindowRun, WithNoDisplayItSaysSoAndSuggestsHeadless) {

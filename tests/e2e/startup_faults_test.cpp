@@ -107,6 +107,47 @@ TEST(StartupFaults, BadPathsAndSettingsStopTheStartWithOneClearMessage) {
     EXPECT_TRUE(fs::is_empty(dir.path()) || !fs::exists(fs::current_path() / "zorbel-data"));
 }
 
+// Content the system cannot open as asked, or a value no content may hold: one message naming the file
+// and the field, exit 1, and the game never plays on it.
+TEST(StartupFaults, BrokenContentStopsTheStartNamingFileAndField) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> breakIt;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a loop of links", [](const fs::path& c) {
+             fs::remove(c / "levels/Level_0.json");
+             fs::create_symlink("Level_0.json", c / "levels/Level_0.json");
+         }, "levels/Level_0.json: cannot be opened: Too many levels of symbolic links"},
+        {"a sound name of 10 MB", [](const fs::path& c) {
+             const std::string file = (c / "catalogue/EffectTriggerListSO.json").string();
+             std::string text = test::ReadFile(file);
+             const std::size_t at = text.find("\"sound\"");
+             ASSERT_NE(at, std::string::npos);
+             const std::size_t open = text.find('"', text.find(':', at)), close = text.find('"', open + 1);
+             text.replace(open + 1, close - open - 1, std::string(10'000'000, 'a'));
+             test::WriteText(file, text);
+         }, "effects[0].sound"},
+        {"a missing level", [](const fs::path& c) { fs::remove(c / "levels/Level_1.json"); },
+         "levels/Level_1.json: missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::ScratchFolder dir;
+        const fs::path content = dir.path() / "content";
+        fs::copy(ZORBEL_GENERATED_CONTENT_DIR, content, fs::copy_options::recursive);
+        c.breakIt(content);
+        Outcome r = Zorbel(Headless(dir.file("d"), {"--content", content.string()}));
+        EXPECT_EQ(r.code, 1) << r.err.substr(0, 500);
+        const std::string line = "zorbel: content error: " + content.string() + "/";
+        const std::size_t at = r.err.find(line);
+        ASSERT_NE(at, std::string::npos) << r.err.substr(0, 500);
+        EXPECT_NE(r.err.find(c.says, at), std::string::npos) << r.err.substr(0, 500);
+        EXPECT_LT(r.err.size() - at, 1000u) << "one short message";
+    }
+}
+
 TEST(StartupFaults, FoldersTheUserCannotEnterAreNamed) {
     test::ScratchFolder dir;
     fs::create_directories(dir.file("locked/inner"));

@@ -10,6 +10,7 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/MediaAssets.h"
 #include "engine/audio/AudioClip.h"
+#include "support/ScratchFolder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/assets/DataAsset.h"
@@ -472,6 +473,8 @@ using namespace assets_test;
 
 TEST_F(Assets, SpritesComeFromShapeFilesAndSoundsFromTheGeneratedWavs) {
     Write("sprites/peg.json", R"({"shape": "circle", "size": 24, "fill": "#C9D3E8"})");
+    // Sounds are read from the content folder, where the build puts the ones it synthesised.
+    Write("sounds/drop.wav", test::ReadFile(std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/drop.wav"));
     auto peg = db().Load<SpriteAsset>("sprites/peg.json");
     ASSERT_TRUE(peg);
     ASSERT_TRUE(peg->sprite);

@@ -141,26 +141,68 @@ TEST_F(ContentMutation, TheCasesThatOnceCrashedOrRanOnAreRefusedByFileAndField) 
         const char* file;
         std::function<void(json&)> change;
         const char* says;
+        const char* value;  // the refused value as the message shows it; empty: not checked
     };
+    const std::string longName(10'000'000, 'a');
     const std::vector<Case> cases = {
-        {"progression/PlayerDataManager.json", [](json& j) { j["capacityLevel"] = {20, 30}; }, "capacityLevel"},
-        {"progression/PlayerDataManager.json", [](json& j) { j["MaxEarnLevel"] = 2147483647; }, "MaxEarnLevel"},
-        {"levels/Level_0.json", [](json& j) { j["pegRadius"] = 0; }, "pegRadius"},
-        {"levels/Level_0.json", [](json& j) { j["pegRows"][0]["count"] = 2147483647; }, "pegRows[0].count"},
-        {"catalogue/EffectTriggerListSO.json", [](json& j) { j["colliderRadius"] = 0; }, "colliderRadius"},
-        {"catalogue/EffectTriggerListSO.json", [](json& j) { j["effects"][0]["MaxUseNumber"] = -5; }, "MaxUseNumber"},
-        {"strings/locales.json", [](json& j) { j[0]["name"] = nullptr; }, "[0].name"},
-        {"rewards/DropCoinRefill.json", [](json& j) { j["intervalSeconds"] = 0; }, "intervalSeconds"},
-        {"progression/ETManualManager.json", [](json& j) { j["catalogueSize"] = 500; }, "catalogueSize"},
+        {"progression/PlayerDataManager.json", [](json& j) { j["capacityLevel"] = {20, 30}; }, "capacityLevel", ""},
+        {"progression/PlayerDataManager.json", [](json& j) { j["MaxEarnLevel"] = 2147483647; }, "MaxEarnLevel", ""},
+        {"levels/Level_0.json", [](json& j) { j["pegRadius"] = 0; }, "pegRadius", ""},
+        {"levels/Level_0.json", [](json& j) { j["pegRows"][0]["count"] = 2147483647; }, "pegRows[0].count", ""},
+        {"catalogue/EffectTriggerListSO.json", [](json& j) { j["colliderRadius"] = 0; }, "colliderRadius", ""},
+        {"catalogue/EffectTriggerListSO.json", [](json& j) { j["effects"][0]["MaxUseNumber"] = -5; }, "MaxUseNumber", ""},
+        {"strings/locales.json", [](json& j) { j[0]["name"] = nullptr; }, "[0].name", ""},
+        {"rewards/DropCoinRefill.json", [](json& j) { j["intervalSeconds"] = 0; }, "intervalSeconds", ""},
+        {"progression/ETManualManager.json", [](json& j) { j["catalogueSize"] = 500; }, "catalogueSize", ""},
+        // Never valid, yet once taken: a fraction in a whole-pixel field, a float size past the float
+        // range, a zone with no area (a collider without a shape), a sound name no file can have.
+        {"catalogue/EffectTriggerListSO.json", [](json& j) { j["effects"][0]["sprite"]["size"] = 1.5; },
+         "effects[0].sprite", "1.5"},
+        {"catalogue/EffectTriggerListSO.json",
+         [](json& j) { j["effects"][0]["sprite"] = {{"shape", "star"}, {"size", 64}, {"points", 5.5}}; },
+         "effects[0].sprite", "5.5"},
+        {"catalogue/EffectTriggerListSO.json", [](json& j) { j["triggerSize"] = 1e39; },
+         "triggerSize", "1e+39"},
+        {"catalogue/VFX.json", [](json& j) { j["arrow"]["size"] = {1e39, 1}; }, "arrow.size", "1e+39"},
+        {"levels/Level_0.json", [](json& j) { j["awardZones"][0]["size"] = {0, 1}; }, "awardZones[0].size", "[0,1]"},
+        {"levels/Level_0.json", [](json& j) { j["dustbin"]["size"] = {1e39, 1}; }, "dustbin.size", "1e+39"},
+        {"catalogue/EffectTriggerListSO.json", [&](json& j) { j["effects"][0]["sound"] = longName; },
+         "effects[0].sound", "10000000 characters"},
+        {"catalogue/EffectTriggerListSO.json", [](json& j) { j["effects"][0]["sound"] = "../strings/x"; },
+         "effects[0].sound", "../strings/x"},
+        {"catalogue/VFX.json", [&](json& j) { j["hurt"]["sound"] = longName; }, "hurt.sound", "10000000 characters"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.says);
         json j = json::parse(test::ReadFile((root() / c.file).string()));
         c.change(j);
         std::string error = CheckWith(c.file, j.dump());
-        EXPECT_NE(error.find(c.file), std::string::npos) << error;
-        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find(c.file), std::string::npos) << error.substr(0, 300);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error.substr(0, 300);
+        EXPECT_NE(error.find(c.value), std::string::npos) << error.substr(0, 300);
+        EXPECT_LT(error.size(), 1000u) << "the message quotes a short part of a long value";
     }
+}
+
+// A file the system cannot open as asked (a loop of links, a missing level the game opens) stops the
+// start with one message naming it; nothing throws out of the check.
+TEST_F(ContentMutation, AFileThatCannotBeReachedIsNamed) {
+    for (std::string file : Files()) {
+        SCOPED_TRACE(file);
+        const fs::path p = root() / file, aside = p.string() + ".moved";
+        fs::rename(p, aside);
+        fs::create_symlink(p.filename(), p);
+        std::string error, alone;
+        EXPECT_NO_THROW(error = Check());
+        EXPECT_NO_THROW(alone = ContentCheck::FileError(root().string(), file));
+        fs::remove(p);
+        fs::rename(aside, p);
+        ExpectOneErrorNaming(error, p.string(), "a loop of links");
+        EXPECT_NE(error.find("Too many levels of symbolic links"), std::string::npos) << error;
+        ExpectOneErrorNaming(alone, p.string(), "a loop of links, alone");
+    }
+    fs::remove(root() / "levels/Level_1.json");
+    EXPECT_EQ(Check(), (root() / "levels/Level_1.json").string() + ": missing");
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 // The real program in a real window: a virtual X server, the executable on a fresh data folder, and
 // real X pointer presses (xdotool) through the tutorial and onto the drop button. A shot of the window
 // (xwd) is kept in the build folder at every step.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,37 +23,16 @@
 #include "engine/store/Prefs.h"
 #include "support/RenderHelpers.h"
 #include "support/ScratchFolder.h"
-
-extern char** environ;
+#include "support/VirtualDisplay.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Starts a program with extra environment entries; its output goes to `out`.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv,
-            const std::string& out) {
-    std::vector<std::string> envText(extraEnv);
-    for (char** e = environ; *e; ++e) envText.emplace_back(*e);
-    std::vector<char*> argv, envp;
-    for (auto& a : const_cast<std::vector<std::string>&>(args)) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (auto& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, (out + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    int rc = posix_spawnp(&pid, argv[0], &files, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&files);
-    return rc == 0 ? pid : -1;
-}
-
 // Runs a tool to its end; its exit code, -1 when it could not run.
 int RunTool(const std::vector<std::string>& args, const std::vector<std::string>& env,
             const std::string& out) {
-    pid_t pid = Spawn(args, env, out);
+    pid_t pid = test::Spawn(args, env, out);
     if (pid < 0) return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
@@ -106,32 +83,14 @@ class WindowEndToEnd : public ::testing::Test {
   protected:
     void SetUp() override { engine::Debug::SetConsoleEcho(false); }
     void TearDown() override {
-        for (pid_t p : {game, xserver})
-            if (p > 0) {
-                kill(p, SIGTERM);
-                waitpid(p, nullptr, 0);
-            }
-    }
-    std::vector<std::string> Env() const { return {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"}; }
-
-    // Starts the virtual X server and waits (on the wall clock) for its socket.
-    bool StartX() {
-        for (int n = 90 + getpid() % 100; n < 300; n += 37) {
-            display = std::string(":").append(std::to_string(n));
-            const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (std::filesystem::exists(socket)) continue;
-            xserver = Spawn({"Xvfb", display, "-screen", "0", "720x1100x24", "-nolisten", "tcp"}, {},
-                            dir.file("xvfb.txt"));
-            if (xserver < 0) return false;
-            for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
-                if (std::filesystem::exists(socket)) return true;
-                if (waitpid(xserver, nullptr, WNOHANG) == xserver) break;
-                usleep(20000);
-            }
-            xserver = -1;
+        if (game > 0) {
+            kill(game, SIGTERM);
+            waitpid(game, nullptr, 0);
         }
-        return false;
     }
+    bool StartX() { return x.Start(dir.file("xvfb.txt")); }
+    std::vector<std::string> Env() const { return {"DISPLAY=" + x.name(), "SDL_AUDIODRIVER=dummy"}; }
+
     // The window's current picture, saved as "<name>.png" in the build folder.
     std::optional<engine::Texture> Shot(const std::string& name) {
         const std::string dump = dir.file(name + ".xwd");
@@ -163,8 +122,9 @@ class WindowEndToEnd : public ::testing::Test {
     }
 
     test::ScratchFolder dir;
-    std::string display, window;
-    pid_t xserver = -1, game = -1;
+    test::VirtualDisplay x;
+    std::string window;
+    pid_t game = -1;
 };
 
 // The Tips panel's colour anywhere between the top bar and the middle (the mask dims all else).
@@ -183,7 +143,7 @@ TEST_F(WindowEndToEnd, ANewPlayerGoesThroughTheTutorialAndDropsACoin) {
         << "no X server could start (is Xvfb installed? tools/setup.sh installs it): the real "
            "window cannot be tested here";
     const std::string data = dir.file("data");
-    game = Spawn({ZORBEL_EXE, "--data-dir", data, "--seconds", "90"}, Env(), dir.file("zorbel.txt"));
+    game = test::Spawn({ZORBEL_EXE, "--data-dir", data, "--seconds", "90"}, Env(), dir.file("zorbel.txt"));
     ASSERT_GT(game, 0);
     ASSERT_EQ(RunTool({"sh", "-c",
                        "timeout 30 xdotool search --sync --onlyvisible --name zorbel | head -1 > " +

@@ -14,7 +14,12 @@ namespace test {
 
 ProgramRun RunZorbel(const std::vector<std::string>& args,
                      const std::map<std::string, std::optional<std::string>>& env) {
-    std::vector<std::string> argText{ZORBEL_EXE};
+    return RunProgram(ZORBEL_EXE, args, env);
+}
+
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::map<std::string, std::optional<std::string>>& env) {
+    std::vector<std::string> argText{program};
     argText.insert(argText.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argText) argv.push_back(a.data());
@@ -39,7 +44,7 @@ ProgramRun RunZorbel(const std::vector<std::string>& args,
     posix_spawn_file_actions_addopen(&files, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ProgramRun run;
     pid_t pid = 0;
-    int spawned = posix_spawn(&pid, ZORBEL_EXE, &files, nullptr, argv.data(), envp.data());
+    int spawned = posix_spawn(&pid, program.c_str(), &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
     if (spawned != 0) return run;
     int status = 0;

@@ -16,5 +16,8 @@ struct ProgramRun {
 // removes) variables of the test's own environment for that one run.
 ProgramRun RunZorbel(const std::vector<std::string>& args,
                      const std::map<std::string, std::optional<std::string>>& env = {});
+// The same for any program, by path.
+ProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
+                      const std::map<std::string, std::optional<std::string>>& env = {});
 
 }  // namespace test

@@ -1,6 +1,8 @@
 #include "engine/app/Application.h"
 
 #include <atomic>
+#include <filesystem>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -23,6 +25,11 @@ const std::string& Application::streamingAssetsPath() { return streamingPath_; }
 void Application::SetDataPath(std::string p) { dataPath_ = std::move(p); }
 void Application::SetPersistentDataPath(std::string p) { persistentPath_ = std::move(p); }
 void Application::SetStreamingAssetsPath(std::string p) { streamingPath_ = std::move(p); }
+std::string Application::executableFolder() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec || exe.parent_path().empty() ? std::string(".") : exe.parent_path().string();
+}
 void Application::Quit() { quitFlag = true; }
 bool Application::quitRequested() { return quitFlag; }
 bool Application::isQuitting() { return quitting; }

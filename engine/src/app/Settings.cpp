@@ -44,7 +44,7 @@ const std::vector<std::string_view>& Settings::KnownNames() {
 
 bool Settings::Load(const std::string& path, std::string& error) {
     std::string text, why;
-    if (!ReadTextFile(path, text, why)) {
+    if (!ReadTextFile(path, text, why, kMaxFileBytes)) {
         error = "the settings file " + path + ": " + why;
         return false;
     }

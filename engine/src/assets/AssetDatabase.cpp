@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "engine/app/Application.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/GameObject.h"
@@ -49,7 +50,7 @@ bool IsSafeRelativePath(const std::string& key) {
 }
 }  // namespace
 
-AssetDatabase::AssetDatabase() : book_(std::make_shared<detail::AssetBook>()), contentRoot_(ZORBEL_CONTENT_DIR) {
+AssetDatabase::AssetDatabase() : book_(std::make_shared<detail::AssetBook>()), contentRoot_(Application::defaultContentFolder()) {
     RegisterLoader(
         std::type_index(typeid(DataAsset)), [](const std::string& key) { return EndsWith(key, ".json"); },
         [this](const std::string& key, std::string& error) { return LoadDataFile(key, error); });

@@ -14,6 +14,8 @@ std::string Number(double v) {
     if (!s.empty() && s.back() == '.') s.pop_back();
     return s;
 }
+// A JSON number a float holds (JSON has no infinities; 1e39 would become one).
+bool FitsFloat(const nlohmann::json& j) { return std::isfinite(static_cast<float>(j.get<double>())); }
 }  // namespace
 
 bool CheckRange(DataErrors& errors, std::string_view field, double value, double lo, double hi) {
@@ -35,14 +37,14 @@ bool Convert(const nlohmann::json& j, int& out, std::string& message) {
         return false;
     }
     if (!j.is_number_integer()) {
-        message = "expected a whole number";
+        message = "expected a whole number, not " + j.dump();
         return false;
     }
     bool fits = j.is_number_unsigned() ? j.get<std::uint64_t>() <= std::numeric_limits<std::int32_t>::max()
                                        : j.get<std::int64_t>() >= std::numeric_limits<std::int32_t>::min() &&
                                              j.get<std::int64_t>() <= std::numeric_limits<std::int32_t>::max();
     if (!fits) {
-        message = "out of the 32-bit integer range";
+        message = "out of the 32-bit integer range: " + j.dump();
         return false;
     }
     out = static_cast<int>(j.get<std::int64_t>());
@@ -54,12 +56,11 @@ bool Convert(const nlohmann::json& j, float& out, std::string& message) {
         message = "expected a number";
         return false;
     }
-    double v = j.get<double>();
-    if (!std::isfinite(static_cast<float>(v))) {
-        message = "out of the float range";
+    if (!FitsFloat(j)) {
+        message = "out of the float range: " + j.dump();
         return false;
     }
-    out = static_cast<float>(v);
+    out = j.get<float>();
     return true;
 }
 
@@ -104,6 +105,10 @@ bool Convert(const nlohmann::json& j, Color& out, std::string& message) {
 bool Convert(const nlohmann::json& j, Vector2& out, std::string& message) {
     if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) {
         message = "expected [x, y]";
+        return false;
+    }
+    if (!FitsFloat(j[0]) || !FitsFloat(j[1])) {
+        message = "out of the float range: " + j.dump();
         return false;
     }
     out = {j[0].get<float>(), j[1].get<float>()};

@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <cstdint>
 
 namespace engine {
 
@@ -50,7 +51,7 @@ bool ParseJsonText(std::string_view text, nlohmann::json& out, std::string& erro
     return true;
 }
 
-bool ReadTextFile(const std::string& path, std::string& out, std::string& error) {
+bool ReadTextFile(const std::string& path, std::string& out, std::string& error, std::size_t maxBytes) {
     struct stat st{};
     if (::stat(path.c_str(), &st) != 0) {
         error = std::strerror(errno);
@@ -60,18 +61,37 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string& error)
         error = "is a folder, not a file";
         return false;
     }
+    if (!S_ISREG(st.st_mode)) {
+        error = "is not a regular file (a device or a pipe)";
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        error = "is larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = std::string("cannot be read: ") + std::strerror(errno);
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read one byte past the bound: a file that grew since it was looked at is refused too.
+    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
+    while (in && got <= maxBytes) {
+        if (got == text.size()) text.resize(std::min(maxBytes + 1, text.size() * 2));
+        in.read(text.data() + got, static_cast<std::streamsize>(text.size() - got));
+        got += static_cast<std::size_t>(in.gcount());
+    }
     if (in.bad()) {
         error = "cannot be read";
         return false;
     }
-    out = text.str();
+    if (got > maxBytes) {
+        error = "is larger than " + std::to_string(maxBytes) + " bytes";
+        return false;
+    }
+    text.resize(got);
+    out = std::move(text);
     return true;
 }
 

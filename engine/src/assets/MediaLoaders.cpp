@@ -18,10 +18,10 @@ bool SafeRelative(const std::string& key) {
     return true;
 }
 
-std::string Existing(std::initializer_list<std::string> candidates) {
-    for (const auto& c : candidates)
-        if (!c.empty() && std::filesystem::is_regular_file(c)) return c;
-    return {};
+// The file when it is there; a name the system refuses (too long, a loop of links) counts as missing.
+std::string Existing(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec) ? path : std::string();
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ void RegisterMediaLoaders(AssetDatabase& db) {
             error = "the key leaves the content folder";
             return nullptr;
         }
-        std::string path = Existing({db.contentRoot() + "/" + key});
+        std::string path = Existing(db.contentRoot() + "/" + key);
         if (path.empty()) {
             error = "no such file in the content folder";
             return nullptr;
@@ -51,9 +51,9 @@ void RegisterMediaLoaders(AssetDatabase& db) {
             error = "the key leaves the content folder";
             return nullptr;
         }
-        std::string path = Existing({std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/" + key, db.contentRoot() + "/" + key});
+        std::string path = Existing(db.contentRoot() + "/" + key);
         if (path.empty()) {
-            error = "no such sound (generated or in the content folder)";
+            error = "no such sound in the content folder";
             return nullptr;
         }
         auto clip = AudioClip::LoadWav(path);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/app/Application.h"
 #include "engine/app/Settings.h"
 #include "engine/log/Debug.h"
 
@@ -14,7 +15,7 @@ namespace engine {
 namespace {
 
 struct State {
-    std::string folder = std::string(ZORBEL_CONTENT_DIR) + "/strings";
+    std::string folder = Application::defaultContentFolder() + "/strings";
     bool initialized = false;
     std::vector<Locale> locales;
     Locale selected{std::string(Localization::kDefaultLocale), "English"};

@@ -95,16 +95,19 @@ bool Fail(std::string* error, std::string text) {
     return false;
 }
 
+// `whole`: a count (points, sides), which a fraction cannot be.
 bool ReadNumber(const nlohmann::json& j, const char* key, float& out, float lo, float hi,
-                std::string* error) {
+                std::string* error, bool whole = false) {
     auto it = j.find(key);
     if (it == j.end()) return true;
     if (!it->is_number()) return Fail(error, std::string("field '") + key + "': expected a number");
-    float v = it->get<float>();
+    const double v = it->get<double>();
     if (!(v >= lo && v <= hi))
-        return Fail(error, std::string("field '") + key + "': " + std::to_string(v) + " is outside " +
+        return Fail(error, std::string("field '") + key + "': value " + it->dump() + " is outside " +
                                std::to_string(lo) + " to " + std::to_string(hi));
-    out = v;
+    if (whole && v != std::floor(v))
+        return Fail(error, std::string("field '") + key + "': value " + it->dump() + " is not a whole number");
+    out = static_cast<float>(v);
     return true;
 }
 
@@ -119,11 +122,12 @@ bool ReadColor(const nlohmann::json& j, const char* key, Color& out, std::string
     return true;
 }
 
+// A side in whole pixels.
 bool ReadSide(const nlohmann::json& v, int& out) {
     if (!v.is_number()) return false;
     double d = v.get<double>();
-    if (!(d >= 1 && d <= kMaxSide)) return false;
-    out = static_cast<int>(std::lround(d));
+    if (!(d >= 1 && d <= kMaxSide) || d != std::floor(d)) return false;
+    out = static_cast<int>(d);
     return true;
 }
 
@@ -180,8 +184,9 @@ std::optional<ShapeDesc> ParseShape(const nlohmann::json& j, std::string* error)
                       ? (size->size() == 2 && ReadSide((*size)[0], d.width) && ReadSide((*size)[1], d.height))
                       : (ReadSide(*size, d.width) && ReadSide(*size, d.height));
     if (!sizeOk) {
-        Fail(error,
-             "field 'size': expected a number or [width, height], each 1 to " + std::to_string(kMaxSide));
+        Fail(error, "field 'size': value " + size->dump() +
+                        " is not a whole number or [width, height] of whole numbers, each 1 to " +
+                        std::to_string(kMaxSide));
         return std::nullopt;
     }
     float points = static_cast<float>(d.points), sides = static_cast<float>(d.sides);
@@ -190,9 +195,9 @@ std::optional<ShapeDesc> ParseShape(const nlohmann::json& j, std::string* error)
               ReadNumber(j, "outlineWidth", d.outlineWidth, 0, big, error) &&
               ReadNumber(j, "cornerRadius", d.cornerRadius, 0, big, error) &&
               ReadNumber(j, "thickness", d.thickness, 0.5f, big, error) &&
-              ReadNumber(j, "points", points, 2, 64, error) &&
+              ReadNumber(j, "points", points, 2, 64, error, true) &&
               ReadNumber(j, "innerRatio", d.innerRatio, 0.05f, 1, error) &&
-              ReadNumber(j, "sides", sides, 3, 64, error) &&
+              ReadNumber(j, "sides", sides, 3, 64, error, true) &&
               ReadNumber(j, "angle", d.angle, -360, 360, error) &&
               ReadNumber(j, "shaftWidth", d.shaftWidth, 0.05f, 1, error) &&
               ReadNumber(j, "headLength", d.headLength, 0.05f, 1, error);

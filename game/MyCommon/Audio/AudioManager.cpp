@@ -1,6 +1,10 @@
 #include "MyCommon/Audio/AudioManager.h"
 
+#include <cctype>
+
 #include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/MediaAssets.h"
 
 namespace Common {
 
@@ -50,6 +54,31 @@ void AudioManager::PlaySFX(engine::AudioSource* source, const std::shared_ptr<en
     source->SetClip(clip);
     source->SetVolume(SFXVolume);
     source->Play();
+}
+
+std::shared_ptr<engine::AudioClip> AudioManager::LoadSound(const std::string& name) {
+    auto handle = engine::AssetDatabase::Current().Load<engine::ClipAsset>("sounds/" + name + ".wav");
+    return handle ? handle->clip : nullptr;
+}
+
+bool AudioManager::IsSoundName(const std::string& name) {
+    if (name.empty() || name.size() > kMaxSoundName) return false;
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-') return false;
+    return true;
+}
+
+std::shared_ptr<engine::AudioClip> AudioManager::ReadSound(const nlohmann::json& obj, std::string_view field,
+                                                           std::string& name, engine::DataErrors& errors,
+                                                           engine::Need need) {
+    if (!engine::data::Read(obj, field, name, errors, need)) return nullptr;
+    if (IsSoundName(name)) return LoadSound(name);
+    const std::string shown =
+        name.size() > 40 ? name.substr(0, 40) + "... (" + std::to_string(name.size()) + " characters)" : name;
+    errors.Add(field, "value '" + shown + "' is not a sound name (letters, digits, '_' and '-', at most " +
+                          std::to_string(kMaxSoundName) + ")");
+    name.clear();
+    return nullptr;
 }
 
 void AudioManager::PlayClickSFX() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "MyCommon/MonoSingleton.h"
+#include "engine/assets/DataFields.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 
@@ -45,6 +46,18 @@ class AudioManager : public MonoSingleton<AudioManager> {
     float GetSFXVolume() const { return SFXVolume; }
     void PlaySFX(engine::AudioSource* source, const std::shared_ptr<engine::AudioClip>& clip);
     void PlayClickSFX();
+
+    // The sound `name` of the content folder ("sounds/<name>.wav" in the asset database); null, with
+    // the database's error logged, when it is not there.
+    static std::shared_ptr<engine::AudioClip> LoadSound(const std::string& name);
+    // Content names sounds by file name: letters, digits, '_' and '-', at most kMaxSoundName.
+    static constexpr std::size_t kMaxSoundName = 64;
+    static bool IsSoundName(const std::string& name);
+    // Reads the sound field `field` of a content object; a name that can never be a sound is an error
+    // naming the field and the value. Null when there is none or it is not there.
+    static std::shared_ptr<engine::AudioClip> ReadSound(const nlohmann::json& obj, std::string_view field,
+                                                        std::string& name, engine::DataErrors& errors,
+                                                        engine::Need need);
 
     // A clip picked at random (the same may come twice running), and the next when it has played.
     void PlayRandomBgm();

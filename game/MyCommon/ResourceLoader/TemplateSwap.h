@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 
 #include "MyCommon/Logger/CLogger.h"
 #include "engine/assets/DataErrors.h"
@@ -10,8 +11,9 @@ namespace Common {
 
 // Templates read from one content file replace the ones in use all together or not at all: with any
 // error the new ones are thrown away (and the error logged), and the old ones stay.
-template <std::size_t N, class Kind>
-bool SwapTemplates(const Kind (&kinds)[N], engine::GameObject* (&made)[N], const engine::DataErrors& errors) {
+template <std::size_t N>
+bool SwapTemplates(engine::Ref<engine::GameObject>* const (&into)[N], engine::GameObject* (&made)[N],
+                   const engine::DataErrors& errors) {
     if (!errors.ok()) {
         for (engine::GameObject* go : made)
             if (go) engine::DestroyImmediate(go);
@@ -19,10 +21,31 @@ bool SwapTemplates(const Kind (&kinds)[N], engine::GameObject* (&made)[N], const
         return false;
     }
     for (std::size_t i = 0; i < N; ++i) {
-        if (engine::GameObject* old = kinds[i].into->get()) engine::DestroyImmediate(old);
-        *kinds[i].into = made[i];
+        if (engine::GameObject* old = into[i]->get()) engine::DestroyImmediate(old);
+        *into[i] = made[i];
     }
     return true;
+}
+
+// The templates of the file at `path`, made by `build(path, errors, made)`, put in place of `into` as
+// SwapTemplates does.
+template <std::size_t N, class Build>
+bool LoadTemplatesFile(const std::string& path, Build&& build, engine::Ref<engine::GameObject>* const (&into)[N]) {
+    engine::DataErrors errors(path);
+    engine::GameObject* made[N] = {};
+    build(path, errors, made);
+    return SwapTemplates(into, made, errors);
+}
+
+// The first problem of the templates file at `path` (empty when none): built the same way, then thrown away.
+template <std::size_t N, class Build>
+std::string TemplatesFileError(const std::string& path, Build&& build) {
+    engine::DataErrors errors(path);
+    engine::GameObject* made[N] = {};
+    build(path, errors, made);
+    for (engine::GameObject* go : made)
+        if (go) engine::DestroyImmediate(go);
+    return errors.ok() ? std::string() : errors.messages().front();
 }
 
 }  // namespace Common

@@ -17,6 +17,10 @@ public:
     static void SetDataPath(std::string path);
     static void SetPersistentDataPath(std::string path);
     static void SetStreamingAssetsPath(std::string path);
+    // The folder holding the running program ("." when it cannot be told), and the content folder a
+    // build places beside each program: the default for the asset database and the string tables.
+    static std::string executableFolder();
+    static std::string defaultContentFolder() { return executableFolder() + "/content"; }
 
     // Asks the main loop to stop after this frame.
     static void Quit();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +14,8 @@ public:
     // Reads the file: false, with the reason in `error` and nothing changed, for a file that is
     // missing, unreadable, not a flat JSON object of strings, numbers and booleans, or nested too deep.
     // A name the program does not know is warned about by name (a typo would otherwise pass unseen).
+    // Only a regular file of at most kMaxFileBytes is read.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
     static bool Load(const std::string& path, std::string& error);
     // Every setting the program reads; add a new one here and in docs/SETTINGS.md.
     static const std::vector<std::string_view>& KnownNames();

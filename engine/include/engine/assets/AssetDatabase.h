@@ -50,8 +50,8 @@ public:
     // A prefab key: `build` makes the template (GameObject::CreatePrefab) the first time it is loaded.
     void RegisterPrefab(std::string key, std::function<GameObject*()> build);
 
-    // Data assets: keys are paths below this folder ("effects/AddMoney.json"); by default the
-    // build's content folder.
+    // Data assets, sprites and sounds: keys are paths below this folder ("effects/AddMoney.json",
+    // "sounds/click.wav"); by default the content folder beside the program.
     void SetContentRoot(std::string folder) { contentRoot_ = std::move(folder); }
     const std::string& contentRoot() const { return contentRoot_; }
 

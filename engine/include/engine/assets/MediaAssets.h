@@ -14,7 +14,7 @@ public:
     std::shared_ptr<Sprite> sprite;
 };
 
-// A sound: "sounds/<name>.wav", from the sounds synthesised at build time (or a WAV in content).
+// A sound: "sounds/<name>.wav" in the content folder (where the build puts the sounds it synthesises).
 class ClipAsset final : public Asset {
 public:
     std::shared_ptr<AudioClip> clip;

@@ -28,7 +28,7 @@ class Localization {
     static constexpr std::string_view kDefaultLocale = "en";
     static constexpr std::string_view kLocaleSetting = "locale";
 
-    // Where the tables are read from: ZORBEL_CONTENT_DIR "/strings" unless set. Starts over.
+    // Where the tables are read from: "strings" in the default content folder unless set. Starts over.
     static void SetFolder(std::string folder);
     static std::string folder();
 
