@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "MyCommon/Audio/AudioManager.h"
 #include "MyCommon/Localization/LanguageManager.h"
 #include "UI/BuyETReturn_UIWindow.h"
 #include "UI/Chest_UIWindow.h"
