@@ -14,6 +14,7 @@
 #include "ContentFolder.h"
 #include "DataFolder.h"
 #include "DemoBoard.h"
+#include "KnownSettings.h"
 #include "ProcessSetup.h"
 #include "Scene/AutoPlayer.h"
 #include "Scene/ContentCheck.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!opt.settings.empty()) {
         if (!DataFolder::CheckPath(opt.settings, "the settings file", error) ||
-            !engine::Settings::Load(opt.settings, error))
+            !engine::Settings::Load(opt.settings, error, KnownSettings::Names()))
             return Refuse(error);
     }
     if (!opt.locale.empty()) engine::Settings::Set("locale", opt.locale);

@@ -1,7 +1,7 @@
 #pragma once
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -12,10 +12,9 @@ class Settings {
 public:
     // Reads the file: false, with the reason in `error` and nothing changed, for a file that is
     // missing, unreadable, not a flat JSON object of strings, numbers and booleans, or nested too deep.
-    // A name the program does not know is warned about by name (a typo would otherwise pass unseen).
-    static bool Load(const std::string& path, std::string& error);
-    // Every setting the program reads; add a new one here and in docs/SETTINGS.md.
-    static const std::vector<std::string_view>& KnownNames();
+    // A name not in `known` (every name the program reads) is warned about by name: a typo would
+    // otherwise pass unseen.
+    static bool Load(const std::string& path, std::string& error, std::span<const std::string_view> known);
     static void Set(std::string_view key, std::string value);
     static std::string GetString(std::string_view key, std::string_view fallback = {});
     static double GetNumber(std::string_view key, double fallback);
