@@ -38,7 +38,8 @@ void TipOnce(const std::string& message) {
     TipsManager* tips = TipsManager::Instance.get();
     if (!tips) return;
     for (const auto& ref : tips->uiTips)
-        if (TipWindow* tip = ref.get(); tip && tip->IsRunning() && tip->message_Text && tip->message_Text->text == message)
+        if (TipWindow* tip = ref.get();
+            tip && tip->IsRunning() && tip->message_Text && tip->message_Text->text == message)
             return;
     tips->ShowTip(message);
 }
@@ -106,8 +107,8 @@ void RewardManager::PlaceKeptRunes(EffectTriggerManager& board) {
         EffectTriggerSlot* slot = board.GetEmptySlot();
         if (!slot) break;
         Place(board, kept[placed], slot);
-        CLogger::Log("RewardManager: the kept trigger " + std::to_string(kept[placed]) + " is placed in slot " +
-                     slot->saveKey);
+        CLogger::Log("RewardManager: the kept trigger " + std::to_string(kept[placed]) +
+                     " is placed in slot " + slot->saveKey);
     }
     kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(placed));
     SaveKeptRunes(kept);
@@ -125,7 +126,8 @@ std::vector<std::int32_t> RewardManager::KeptRunes(const EffectTriggerManager& b
         if (ec == std::errc() && end == text.data() + comma && list && list->IsValidID(id))
             ids.push_back(id);
         else
-            CLogger::LogError("RewardManager: refused the kept trigger \"" + text.substr(from, comma - from) + "\"");
+            CLogger::LogError("RewardManager: refused the kept trigger \"" + text.substr(from, comma - from) +
+                              "\"");
         from = comma + 1;
     }
     return ids;

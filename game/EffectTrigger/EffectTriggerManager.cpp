@@ -12,9 +12,9 @@
 #include "MyCommon/Input/GlobalTouchTrigger.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "RewardManager.h"
-#include "engine/thread/MainThread.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/thread/MainThread.h"
 
 using Common::CLogger;
 

@@ -12,7 +12,8 @@ PriceLabels::~PriceLabels() { Unfollow(); }
 void PriceLabels::Show(engine::Text* label, std::int32_t price) {
     if (!label) return;
     label->text = Common::NumberUnitConversion::FormatCurrency(price, 1);
-    auto it = std::find_if(shown_.begin(), shown_.end(), [label](const Shown& s) { return s.label == label; });
+    auto it =
+        std::find_if(shown_.begin(), shown_.end(), [label](const Shown& s) { return s.label == label; });
     if (it == shown_.end())
         shown_.push_back({label, price});
     else
@@ -40,5 +41,6 @@ void PriceLabels::Recolour() const {
     GoldCoinManager* money = money_.get();
     for (const Shown& s : shown_)
         if (engine::Text* label = s.label.get())
-            label->color = money && !money->IsEnoughCurrency(s.price) ? WindowRows::kPriceShort : WindowRows::kPrice;
+            label->color =
+                money && !money->IsEnoughCurrency(s.price) ? WindowRows::kPriceShort : WindowRows::kPrice;
 }

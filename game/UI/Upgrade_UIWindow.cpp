@@ -122,8 +122,9 @@ void Upgrade_UIWindow::RefreshCapacityLevel() {
 void Upgrade_UIWindow::RefreshEarnLevel() {
     PlayerDataManager* data = Data();
     RefreshRow(
-        EarnLevel_Button.get(), EarnLevelAD_Button.get(), currentEarn_Text.get(), prices_, pricesEarnLevel_Text.get(),
-        data != nullptr, [data] { return std::to_string(data->GetDropCoinEarn()); },
+        EarnLevel_Button.get(), EarnLevelAD_Button.get(), currentEarn_Text.get(), prices_,
+        pricesEarnLevel_Text.get(), data != nullptr,
+        [data] { return std::to_string(data->GetDropCoinEarn()); },
         data && data->currentEarnLevel() < data->MaxEarnLevel, [data] { return data->GetPrice_EarnLevel(); });
 }
 

@@ -7,8 +7,8 @@
 
 namespace WindowRows {
 
-void RefreshSoldOut(engine::Button* buy, engine::GameObject* soldOut, PriceLabels& prices, engine::Text* price,
-                    bool available, const std::function<std::int32_t()>& currentPrice) {
+void RefreshSoldOut(engine::Button* buy, engine::GameObject* soldOut, PriceLabels& prices,
+                    engine::Text* price, bool available, const std::function<std::int32_t()>& currentPrice) {
     if (buy) buy->gameObject()->SetActive(false);
     if (soldOut) soldOut->SetActive(true);
     if (!available) return;

@@ -93,9 +93,10 @@ TEST(KnownSettings, TheLoaderNamesOnlyTheSettingItDoesNotKnow) {
 TEST(KnownSettings, TheProgramTakesThePlatformSettingsAndNamesAMisspeltOne) {
     test::ScratchFolder dir;
     const std::string file = dir.file("settings.json");
-    std::ofstream(file) << R"({"platform.client_id": "myclient", "ads.space_id": 42, "giftcode.nonce": "Ab3d5",)"
-                        << R"( "local.player_nickname": "Zed", "local.video_seconds": 2, "net.timeout_seconds": 9,)"
-                        << R"( "ads.spaceid": 7})";
+    std::ofstream(file)
+        << R"({"platform.client_id": "myclient", "ads.space_id": 42, "giftcode.nonce": "Ab3d5",)"
+        << R"( "local.player_nickname": "Zed", "local.video_seconds": 2, "net.timeout_seconds": 9,)"
+        << R"( "ads.spaceid": 7})";
     test::ProgramRun run =
         test::RunZorbel({"--headless", "--frames", "2", "--settings", file, "--data-dir", dir.file("data")});
     ASSERT_EQ(run.status, 0) << run.err;
