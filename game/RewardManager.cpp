@@ -100,7 +100,8 @@ EffectTrigger* RewardManager::_AddEffectTrigger(std::int32_t id) {
 }
 
 void RewardManager::PlaceKeptRunes(EffectTriggerManager& board) {
-    if (!Common::PlayerPrefsExtend::HasKey(saveKey_KeptRunes)) return;
+    // Without its catalogue the board can check no id: the list waits untouched.
+    if (!board.EffectTriggerList || !Common::PlayerPrefsExtend::HasKey(saveKey_KeptRunes)) return;
     std::vector<std::int32_t> kept = KeptRunes(board);
     std::size_t placed = 0;
     for (; placed < kept.size(); ++placed) {
