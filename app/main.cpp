@@ -16,6 +16,7 @@
 #include "DemoBoard.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "MyCommon/Logger/FileLogRecorder.h"
+#include "KnownSettings.h"
 #include "ProcessSetup.h"
 #include "ScreenshotFile.h"
 #include "Scene/AutoPlayer.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (!opt.settings.empty()) {
         if (!DataFolder::CheckPath(opt.settings, "the settings file", error) ||
-            !engine::Settings::Load(opt.settings, error))
+            !engine::Settings::Load(opt.settings, error, KnownSettings::Names()))
             return Refuse(error);
     }
     if (!opt.locale.empty()) engine::Settings::Set("locale", opt.locale);

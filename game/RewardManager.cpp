@@ -1,5 +1,7 @@
 #include "RewardManager.h"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -9,9 +11,12 @@
 #include "ETManualManager.h"
 #include "EffectTrigger/EffectTriggerListSO.h"
 #include "EffectTrigger/EffectTriggerManager.h"
+#include "EffectTrigger/EffectTriggerSlot.h"
+#include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
 #include "MyCommon/Localization/LanguageManager.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "TipsManager.h"
+#include "UI/TipWindow.h"
 
 using Common::CLogger;
 
@@ -21,6 +26,23 @@ struct Row {
     std::string_view name;
     void (*grant)(std::int32_t);
 };
+
+EffectTrigger* Place(EffectTriggerManager& board, std::int32_t id, EffectTriggerSlot* slot) {
+    EffectTrigger* effect = board.GetEffectTrigger(id, slot);
+    if (ETManualManager* manual = ETManualManager::Instance()) manual->UnlockIDs({id});
+    return effect;
+}
+
+// One tip for a reply that brings several triggers to a full board.
+void TipOnce(const std::string& message) {
+    TipsManager* tips = TipsManager::Instance.get();
+    if (!tips) return;
+    for (const auto& ref : tips->uiTips)
+        if (TipWindow* tip = ref.get();
+            tip && tip->IsRunning() && tip->message_Text && tip->message_Text->text == message)
+            return;
+    tips->ShowTip(message);
+}
 
 }  // namespace
 
@@ -66,15 +88,60 @@ EffectTrigger* RewardManager::_AddEffectTrigger(std::int32_t id) {
     }
     EffectTriggerSlot* slot = board->GetEmptySlot();
     if (!slot) {
-        CLogger::LogError("RewardManager: no empty slot for trigger " + std::to_string(id) +
-                          "; the reward is lost");
-        if (TipsManager* tips = TipsManager::Instance.get())
-            tips->ShowTip(Common::LanguageManager::GetStringByKey(tips_SlotFull));
+        std::vector<std::int32_t> kept = KeptRunes(*board);
+        kept.push_back(id);
+        SaveKeptRunes(kept);
+        CLogger::LogWarn("RewardManager: no empty slot for trigger " + std::to_string(id) +
+                         "; it is kept for the next slot that empties");
+        TipOnce(Common::LanguageManager::GetStringByKey(tips_RuneKept));
         return nullptr;
     }
-    EffectTrigger* effect = board->GetEffectTrigger(id, slot);
-    if (ETManualManager* manual = ETManualManager::Instance()) manual->UnlockIDs({id});
-    return effect;
+    return Place(*board, id, slot);
+}
+
+void RewardManager::PlaceKeptRunes(EffectTriggerManager& board) {
+    // Without its catalogue the board can check no id: the list waits untouched.
+    if (!board.EffectTriggerList || !Common::PlayerPrefsExtend::HasKey(saveKey_KeptRunes)) return;
+    std::vector<std::int32_t> kept = KeptRunes(board);
+    std::size_t placed = 0;
+    for (; placed < kept.size(); ++placed) {
+        EffectTriggerSlot* slot = board.GetEmptySlot();
+        if (!slot) break;
+        Place(board, kept[placed], slot);
+        CLogger::Log("RewardManager: the kept trigger " + std::to_string(kept[placed]) +
+                     " is placed in slot " + slot->saveKey);
+    }
+    kept.erase(kept.begin(), kept.begin() + static_cast<std::ptrdiff_t>(placed));
+    SaveKeptRunes(kept);
+}
+
+std::vector<std::int32_t> RewardManager::KeptRunes(const EffectTriggerManager& board) {
+    const std::string text = Common::PlayerPrefsExtend::GetString(saveKey_KeptRunes);
+    const EffectTriggerListSO* list = board.EffectTriggerList.get();
+    std::vector<std::int32_t> ids;
+    for (std::size_t from = 0; from < text.size();) {
+        std::size_t comma = std::min(text.find(',', from), text.size());
+        std::int32_t id = -1;
+        auto [end, ec] = std::from_chars(text.data() + from, text.data() + comma, id);
+        // The save is outside input: only ids the catalogue holds are placed.
+        if (ec == std::errc() && end == text.data() + comma && list && list->IsValidID(id))
+            ids.push_back(id);
+        else
+            CLogger::LogError("RewardManager: refused the kept trigger \"" + text.substr(from, comma - from) +
+                              "\"");
+        from = comma + 1;
+    }
+    return ids;
+}
+
+void RewardManager::SaveKeptRunes(const std::vector<std::int32_t>& ids) {
+    if (ids.empty()) {
+        Common::PlayerPrefsExtend::DeleteKey(saveKey_KeptRunes);
+        return;
+    }
+    std::string text;
+    for (std::int32_t id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
+    Common::PlayerPrefsExtend::SaveString(saveKey_KeptRunes, text);
 }
 
 void RewardManager::_AddETChest(std::int32_t rewardCount) {

@@ -11,8 +11,10 @@
 #include "EffectTrigger/EffectTriggerTypeExtend.h"
 #include "MyCommon/Input/GlobalTouchTrigger.h"
 #include "MyCommon/Logger/CLogger.h"
+#include "RewardManager.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/thread/MainThread.h"
 
 using Common::CLogger;
 
@@ -59,6 +61,21 @@ void EffectTriggerManager::SwitchLevel(engine::GameObject* level) {
     dragGO = nullptr;
     ClearAllET(false);
     InitSlots(level);
+    PlaceKeptRewardsSoon();
+}
+
+void EffectTriggerManager::PlaceKeptRewardsSoon() {
+    if (placeKeptPending_) return;
+    placeKeptPending_ = true;
+    // Next frame: a caller that empties a slot may be about to fill it itself (a chest's upgrade
+    // replaces its trigger in the same slot).
+    engine::Ref<EffectTriggerManager> self(this);
+    engine::MainThread::Post([self] {
+        EffectTriggerManager* board = self.get();
+        if (!board) return;
+        board->placeKeptPending_ = false;
+        RewardManager::PlaceKeptRunes(*board);
+    });
 }
 
 void EffectTriggerManager::ClearAllET(bool isDeleteKey) {
@@ -182,6 +199,7 @@ void EffectTriggerManager::DestroyEffectTrigger(EffectTrigger* effect, bool isDe
                        [effect](const engine::Ref<EffectTrigger>& r) { return r.get() == effect || !r; }),
         effectTriggers.end());
     engine::Destroy(effect->gameObject());
+    if (isDeleteKey) PlaceKeptRewardsSoon();
 }
 
 void EffectTriggerManager::OnGameEnd() {

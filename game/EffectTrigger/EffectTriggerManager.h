@@ -72,6 +72,8 @@ class EffectTriggerManager : public Common::MonoSingleton<EffectTriggerManager> 
 
   private:
     void ClearAllET(bool isDeleteKey);
+    // Gives the trigger rewards kept for a full board the slots that are empty by the next frame.
+    void PlaceKeptRewardsSoon();
     void InitSlots(engine::GameObject* level);
     void PutEffectInSlot(EffectTrigger* effect, EffectTriggerSlot* slot, bool isNew = false);
     void OnGameEnd();
@@ -98,4 +100,5 @@ class EffectTriggerManager : public Common::MonoSingleton<EffectTriggerManager> 
     engine::Ref<Common::GlobalTouchTrigger> touch_;
     engine::Ref<DropCoinManager> playLoop_;
     std::uint64_t gameEndListener_ = 0;
+    bool placeKeptPending_ = false;
 };

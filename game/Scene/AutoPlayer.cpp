@@ -18,6 +18,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "platform/AdvertOverlay.h"
+#include "platform/PlatformServices.h"
 
 namespace {
 
@@ -41,6 +42,16 @@ TipWindow* ShownTip() {
 
 // A video gets this long (a minute of frames) to open, play and be closed.
 constexpr std::int32_t kVideoFrames = 3600;
+// Whether the advert service is up, or never will be (no sign-in, no service on this build): a player
+// asks for a video once the game can play one, not in the first frames while it signs in.
+bool AdvertsSettled() {
+    TaptapInit* taptap = TaptapInit::Instance();
+    if (!taptap || taptap->signInState() == TaptapInit::SignIn::Failed) return true;
+    if (taptap->signInState() != TaptapInit::SignIn::SignedIn) return false;
+    TaptapAD* ad = taptap->taptapAD.get();
+    return !ad || !platform::PlatformServices::adverts || ad->currentAd() != nullptr;
+}
+
 // Game seconds after which the stock's start-up claim has run.
 constexpr float kStartClaimSettled = 1.5f;
 
@@ -116,6 +127,7 @@ void AutoPlayer::Update() {
         }
         case Phase::Dropping: {
             if (loop->currentDropCoinAmount() <= 0 && watchVideos) {
+                if (!AdvertsSettled() && ++_advertWaitFrames <= kVideoFrames) return;
                 // Ask as a player does: the drop button, then yes to the question.
                 _stockBeforeVideo = loop->currentDropCoinAmount();
                 if (engine::Button* drop = loop->drop_Button.get()) drop->onClick.Invoke();

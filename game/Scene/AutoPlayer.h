@@ -88,6 +88,7 @@ class AutoPlayer : public engine::Behaviour {
     std::uint64_t _resultListener = 0;
     Phase _afterRedeem = Phase::Idle;
     std::int32_t _videoFrames = 0;
+    std::int32_t _advertWaitFrames = 0;
     std::int32_t _stockBeforeVideo = 0;
     bool _redeemStarted = false;
     engine::CoroutineHandle _redeeming;

@@ -85,12 +85,11 @@ void TaptapAD::LoadRewardVideoAd() {
         _tapRewardAd->Dispose();
         _tapRewardAd.reset();
     }
-    _loadFailed = false;
     platform::AdRequest request;
     request.spaceId = adID();
     _tapRewardAd = sdk->CreateRewardVideoAd(request);
     if (!_tapRewardAd) return;
-    _tapRewardAd->SetLoadListener(std::make_shared<RewardVideoAdLoadListener>(this, _tapRewardAd));
+    _tapRewardAd->SetLoadListener(std::make_shared<RewardVideoAdLoadListener>(this));
     _tapRewardAd->Load();
 }
 
@@ -99,32 +98,20 @@ void TaptapAD::PlayRewardVideoAd(std::function<void()> callback) {
         Debug::LogError(kNotInited);
         return;
     }
-    if (!_tapRewardAd || _loadFailed) LoadRewardVideoAd();
+    if (!_tapRewardAd) LoadRewardVideoAd();
     if (!_tapRewardAd) {
         Debug::LogError(std::string(adTag) + "未加载好视频,无法播放!");
         return;
     }
     _tapRewardAd->SetInteractionListener(
-        std::make_shared<RewardVideoInteractionListener>(this, std::move(callback), _tapRewardAd));
+        std::make_shared<RewardVideoInteractionListener>(this, std::move(callback)));
     _tapRewardAd->Show();
-}
-
-void TaptapAD::OnLoadFailed(const std::shared_ptr<platform::RewardVideoAd>& ad) {
-    if (ad && ad == _tapRewardAd) _loadFailed = true;
-}
-
-void TaptapAD::OnPlayOver(const std::shared_ptr<platform::RewardVideoAd>& ad) {
-    // Only the video that just played is replaced; a newer one stays.
-    if (ad && ad == _tapRewardAd) LoadRewardVideoAd();
 }
 
 // Load notifications.
 
 void TaptapAD::RewardVideoAdLoadListener::OnError(int code, const std::optional<std::string>& message) {
     Debug::LogError("加载激励视频错误! 错误 code: " + std::to_string(code) + " message: " + message.value_or("NULL"));
-    OnMainThread([e = example, ad = ad_] {
-        if (TaptapAD* me = e.get()) me->OnLoadFailed(ad.lock());
-    });
 }
 
 void TaptapAD::RewardVideoAdLoadListener::OnRewardVideoCached(platform::RewardVideoAd& ad) {
@@ -143,7 +130,6 @@ void TaptapAD::RewardVideoInteractionListener::OnAdShow(platform::RewardVideoAd&
 
 void TaptapAD::RewardVideoInteractionListener::OnAdClose(platform::RewardVideoAd& ad) {
     Debug::Log(Line(ad, "OnAdClose"));
-    ReloadAfterPlay();
 }
 
 void TaptapAD::RewardVideoInteractionListener::OnVideoComplete(platform::RewardVideoAd& ad) {
@@ -152,7 +138,6 @@ void TaptapAD::RewardVideoInteractionListener::OnVideoComplete(platform::RewardV
 
 void TaptapAD::RewardVideoInteractionListener::OnVideoError(platform::RewardVideoAd& ad) {
     Debug::LogError(Line(ad, "OnVideoError"));
-    ReloadAfterPlay();
 }
 
 void TaptapAD::RewardVideoInteractionListener::OnRewardVerify(platform::RewardVideoAd& ad, bool rewardVerify,
@@ -178,12 +163,4 @@ void TaptapAD::RewardVideoInteractionListener::ClaimReward() {
     // One watched video grants once, even when the service verifies it again.
     if (!callback || claimed_.exchange(true)) return;
     OnMainThread(callback);
-}
-
-void TaptapAD::RewardVideoInteractionListener::ReloadAfterPlay() {
-    if (reloaded_.exchange(true)) return;
-    // Next frame, so the service is never disposing of the video it is still notifying about.
-    engine::MainThread::Post([e = example, ad = ad_] {
-        if (TaptapAD* me = e.get()) me->OnPlayOver(ad.lock());
-    });
 }

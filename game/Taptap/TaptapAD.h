@@ -47,26 +47,23 @@ class TaptapAD : public engine::Behaviour {
         std::optional<std::string> CustomUserInfo() override { return std::nullopt; }
     };
 
-    // Load notifications of one video: logged; a failed load is remembered so the next play loads anew.
+    // Load notifications of one video: logged only. A failed video stays the current one; the next
+    // play shows it, and what that does is the service's to say.
     class RewardVideoAdLoadListener : public platform::AdLoadListener {
       public:
-        RewardVideoAdLoadListener(engine::Ref<TaptapAD> e, std::weak_ptr<platform::RewardVideoAd> ad)
-            : example(std::move(e)), ad_(std::move(ad)) {}
+        explicit RewardVideoAdLoadListener(engine::Ref<TaptapAD> e) : example(std::move(e)) {}
         engine::Ref<TaptapAD> example;  // read on the main thread only
         void OnError(int code, const std::optional<std::string>& message) override;
         void OnRewardVideoCached(platform::RewardVideoAd& ad) override;
         void OnRewardVideoAdLoad(platform::RewardVideoAd& ad) override;
-
-      private:
-        std::weak_ptr<platform::RewardVideoAd> ad_;
     };
 
-    // Play notifications of one play request, holding the caller's reward action.
+    // Play notifications of one play request, holding the caller's reward action. Closing, errors and
+    // skips only log: the same video stays current for the next request.
     class RewardVideoInteractionListener : public platform::AdInteractionListener {
       public:
-        RewardVideoInteractionListener(engine::Ref<TaptapAD> e, std::function<void()> cb,
-                                       std::weak_ptr<platform::RewardVideoAd> ad)
-            : example(std::move(e)), callback(std::move(cb)), ad_(std::move(ad)) {}
+        RewardVideoInteractionListener(engine::Ref<TaptapAD> e, std::function<void()> cb)
+            : example(std::move(e)), callback(std::move(cb)) {}
         engine::Ref<TaptapAD> example;  // read on the main thread only
         std::function<void()> callback;
         void OnAdShow(platform::RewardVideoAd& ad) override;
@@ -81,19 +78,15 @@ class TaptapAD : public engine::Behaviour {
         void ClaimReward();
 
       private:
-        // The video is over: a fresh one is loaded for the next request.
-        void ReloadAfterPlay();
-        std::weak_ptr<platform::RewardVideoAd> ad_;
         std::atomic<bool> claimed_{false};
-        std::atomic<bool> reloaded_{false};
     };
 
     // Starts the advert service (after a successful sign-in); its completion loads the first video.
     void InitTaptapAD();
     // Requests a new video, replacing the current one.
     void LoadRewardVideoAd();
-    // Plays the current video (loading one first when there is none or its load failed); `callback` runs
-    // on the main thread when the reward is verified. A later request replaces an unanswered one's action.
+    // Plays the current video (loading one first when there is none); `callback` runs on the main thread
+    // when the reward is verified. A later request replaces an unanswered one's action.
     void PlayRewardVideoAd(std::function<void()> callback);
 
     // For tests and tools.
@@ -104,11 +97,8 @@ class TaptapAD : public engine::Behaviour {
 
   private:
     void onInitedCallback();
-    void OnLoadFailed(const std::shared_ptr<platform::RewardVideoAd>& ad);
-    void OnPlayOver(const std::shared_ptr<platform::RewardVideoAd>& ad);
     platform::AdvertSdk* Sdk() const;
 
     std::shared_ptr<platform::AdvertSdk> _sdk;
     std::shared_ptr<platform::RewardVideoAd> _tapRewardAd;
-    bool _loadFailed = false;
 };

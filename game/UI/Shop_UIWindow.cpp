@@ -74,21 +74,23 @@ void Shop_UIWindow::RefreshAllShow() {
 
 void Shop_UIWindow::RefreshChest() {
     PlayerDataManager* data = Data();
-    WindowRows::RefreshSoldOut(Chest_Button.get(), BanBuyShow_Chest.get(), pricesChest_Text.get(),
+    WindowRows::RefreshSoldOut(Chest_Button.get(), BanBuyShow_Chest.get(), prices_, pricesChest_Text.get(),
                                data && data->currentChestLevel() < data->MaxChestLevel,
                                [data] { return data->GetPrice_ChestLevel(); });
 }
 
 void Shop_UIWindow::RefreshChest10() {
     PlayerDataManager* data = Data();
-    WindowRows::RefreshSoldOut(Chest10_Button.get(), BanBuyShow_Chest10.get(), pricesChest10_Text.get(),
+    WindowRows::RefreshSoldOut(Chest10_Button.get(), BanBuyShow_Chest10.get(), prices_,
+                               pricesChest10_Text.get(),
                                data && data->currentChest10Level() < data->MaxChest10Level,
                                [data] { return data->GetPrice_Chest10Level(); });
 }
 
 void Shop_UIWindow::RefreshDropCoin() {
     PlayerDataManager* data = Data();
-    WindowRows::RefreshSoldOut(DropCoin_Button.get(), BanBuyShow_DropCoin.get(), pricesDropCoin_Text.get(),
+    WindowRows::RefreshSoldOut(DropCoin_Button.get(), BanBuyShow_DropCoin.get(), prices_,
+                               pricesDropCoin_Text.get(),
                                data && data->currentDropCoinLevel() < data->MaxDropCoinLevel,
                                [data] { return data->GetPrice_DropCoinLevel(); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "UI/PriceLabels.h"
 #include "UI/UIWindow.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -53,4 +54,5 @@ class Shop_UIWindow : public UIWindow {
     void _AddDropCoin(bool isAD);
 
     engine::UIEvent<>::Id listeners_[6] = {};
+    PriceLabels prices_;
 };

@@ -12,8 +12,8 @@ PlayerDataManager* Data() { return PlayerDataManager::Instance(); }
 
 // A row's refresh: both buttons hidden; with the data there, the shown value, and below the maximum
 // the buttons and the next price (at the maximum the price label keeps its last text).
-void RefreshRow(engine::Button* buy, engine::Button* video, engine::Text* value, engine::Text* price,
-                bool hasData, const std::function<std::string()>& shown, bool belowMax,
+void RefreshRow(engine::Button* buy, engine::Button* video, engine::Text* value, PriceLabels& prices,
+                engine::Text* price, bool hasData, const std::function<std::string()>& shown, bool belowMax,
                 const std::function<std::int32_t()>& nextPrice) {
     if (buy) buy->gameObject()->SetActive(false);
     if (video) video->gameObject()->SetActive(false);
@@ -22,7 +22,7 @@ void RefreshRow(engine::Button* buy, engine::Button* video, engine::Text* value,
     if (!belowMax) return;
     if (buy) buy->gameObject()->SetActive(true);
     if (video) video->gameObject()->SetActive(true);
-    WindowRows::ShowPrice(price, nextPrice());
+    prices.Show(price, nextPrice());
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ void Upgrade_UIWindow::RefreshAllShow() {
 void Upgrade_UIWindow::RefreshAwardLevel() {
     PlayerDataManager* data = Data();
     RefreshRow(
-        AwardLevel_Button.get(), AwardLevelAD_Button.get(), currentAwardLevel_Text.get(),
+        AwardLevel_Button.get(), AwardLevelAD_Button.get(), currentAwardLevel_Text.get(), prices_,
         pricesAwardLevel_Text.get(), data != nullptr,
         [this, data] {
             AwardTriggerManager* awards = AwardTriggerManager::Instance();
@@ -112,7 +112,7 @@ void Upgrade_UIWindow::RefreshAwardLevel() {
 void Upgrade_UIWindow::RefreshCapacityLevel() {
     PlayerDataManager* data = Data();
     RefreshRow(
-        CapacityLevel_Button.get(), CapacityLevelAD_Button.get(), currentCapacity_Text.get(),
+        CapacityLevel_Button.get(), CapacityLevelAD_Button.get(), currentCapacity_Text.get(), prices_,
         pricesCapacity_Text.get(), data != nullptr,
         [data] { return std::to_string(data->GetDropCoinCapacity()); },
         data && data->currentCapacityLevel() < data->MaxCapacityLevel,
@@ -122,8 +122,9 @@ void Upgrade_UIWindow::RefreshCapacityLevel() {
 void Upgrade_UIWindow::RefreshEarnLevel() {
     PlayerDataManager* data = Data();
     RefreshRow(
-        EarnLevel_Button.get(), EarnLevelAD_Button.get(), currentEarn_Text.get(), pricesEarnLevel_Text.get(),
-        data != nullptr, [data] { return std::to_string(data->GetDropCoinEarn()); },
+        EarnLevel_Button.get(), EarnLevelAD_Button.get(), currentEarn_Text.get(), prices_,
+        pricesEarnLevel_Text.get(), data != nullptr,
+        [data] { return std::to_string(data->GetDropCoinEarn()); },
         data && data->currentEarnLevel() < data->MaxEarnLevel, [data] { return data->GetPrice_EarnLevel(); });
 }
 

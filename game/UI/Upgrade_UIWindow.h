@@ -1,4 +1,5 @@
 #pragma once
+#include "UI/PriceLabels.h"
 #include "UI/UIWindow.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -57,4 +58,5 @@ class Upgrade_UIWindow : public UIWindow {
     void VideoStep(void (Upgrade_UIWindow::*raise)());
 
     engine::UIEvent<>::Id listeners_[7] = {};
+    PriceLabels prices_;
 };

@@ -1,28 +1,20 @@
 #include "UI/WindowRows.h"
 
 #include "Currency/GoldCoinManager.h"
-#include "MyCommon/Currency/NumberUnitConversion.h"
 #include "MyCommon/Localization/LanguageManager.h"
 #include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
 
 namespace WindowRows {
 
-void ShowPrice(engine::Text* label, std::int32_t price) {
-    if (!label) return;
-    label->text = Common::NumberUnitConversion::FormatCurrency(price, 1);
-    GoldCoinManager* money = GoldCoinManager::Instance.get();
-    label->color = money && !money->IsEnoughCurrency(price) ? kPriceShort : kPrice;
-}
-
-void RefreshSoldOut(engine::Button* buy, engine::GameObject* soldOut, engine::Text* price, bool available,
-                    const std::function<std::int32_t()>& currentPrice) {
+void RefreshSoldOut(engine::Button* buy, engine::GameObject* soldOut, PriceLabels& prices,
+                    engine::Text* price, bool available, const std::function<std::int32_t()>& currentPrice) {
     if (buy) buy->gameObject()->SetActive(false);
     if (soldOut) soldOut->SetActive(true);
     if (!available) return;
     if (buy) buy->gameObject()->SetActive(true);
     if (soldOut) soldOut->SetActive(false);
-    ShowPrice(price, currentPrice());
+    prices.Show(price, currentPrice());
 }
 
 bool IsEnoughMoney(std::int32_t price, const char* tipKey) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "UI/PriceLabels.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -50,11 +51,9 @@ void Unbind(engine::UIEvent<>::Id (&ids)[N],
 }
 
 // A shop row: sold out shows the mark in place of the button and leaves the price label as it was;
-// otherwise the button and the price, red when the money falls short of it.
-void RefreshSoldOut(engine::Button* buy, engine::GameObject* soldOut, engine::Text* price, bool available,
-                    const std::function<std::int32_t()>& currentPrice);
-// Sets a price label to the short form of `price`, red when the money falls short of it.
-void ShowPrice(engine::Text* label, std::int32_t price);
+// otherwise the button and the price, shown through the window's `prices`.
+void RefreshSoldOut(engine::Button* buy, engine::GameObject* soldOut, PriceLabels& prices,
+                    engine::Text* price, bool available, const std::function<std::int32_t()>& currentPrice);
 // Whether the money covers `price` (equal is enough); if not, the tip of `tipKey`.
 bool IsEnoughMoney(std::int32_t price, const char* tipKey);
 void Pay(std::int32_t price);

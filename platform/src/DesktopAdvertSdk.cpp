@@ -23,8 +23,11 @@ class DesktopAdvertSdk::Ad final : public RewardVideoAd, public std::enable_shar
 
     void Show() override {
         std::weak_ptr<Ad> self = weak_from_this();
-        if (disposed_ || overlay_) {
-            // A disposed video, or one already on screen, does not play again.
+        // A request while the video is on screen is held: the video plays on, and what it earns goes to
+        // the listener set last, the newest request's.
+        if (overlay_ && !disposed_) return;
+        if (disposed_) {
+            // A disposed video does not play again.
             engine::MainThread::Post([self] {
                 if (auto ad = self.lock())
                     if (auto l = ad->interactionListener()) l->OnVideoError(*ad);

@@ -5,6 +5,7 @@
 
 #include "EconomyScene.h"
 #include "EffectTrigger/EffectTriggerRarityExtend.h"
+#include "RewardManager.h"
 
 namespace economy_test {
 namespace {
@@ -166,6 +167,34 @@ TEST_F(ChestWindowTest, AnUpgradeThatArrivesAfterTheRuneWasKeptOrGivenUpDoesNoth
         video.SetMode(Mode::Grant);
         Press(Close(chestWindow));
     }
+}
+
+// A rune reward that found the board full waits for a free slot: an upgrade keeps its chest rune's slot,
+// and giving that rune up frees the slot for the kept one.
+TEST_F(ChestWindowTest, AKeptRuneTakesTheSlotOfAGivenUpChestRuneButNotOfAnUpgradedOne) {
+    board->GetEffectTrigger(5, Slot(0));
+    OpenWindow(1);
+    Press(chestWindow->OpenET_Button.get());
+    ASSERT_EQ(Shown(), Slot(1)->Effect());
+    RewardManager::ClaimReward({"Rune", 7});
+    ASSERT_EQ(TipsShown(), std::vector<std::string>{Text("RuneKeptTips")});
+    CloseTips();
+    auto kept = [] { return Common::PlayerPrefsExtend::GetString(RewardManager::saveKey_KeptRunes, "none"); };
+    EXPECT_EQ(kept(), "7");
+
+    Press(reward->Upgrade_Button.get());
+    rt.RunFrames(1);
+    ASSERT_NE(Shown(), nullptr);
+    EXPECT_EQ(Shown()->ID, 1);
+    EXPECT_EQ(Slot(1)->Effect(), Shown());
+    EXPECT_EQ(kept(), "7");
+
+    Press(reward->Forgo_Button.get());
+    rt.RunFrames(1);
+    ASSERT_NE(Slot(1)->Effect(), nullptr);
+    EXPECT_EQ(Slot(1)->Effect()->ID, 7);
+    EXPECT_EQ(Saved("0-1"), 7);
+    EXPECT_EQ(kept(), "none");
 }
 
 }  // namespace

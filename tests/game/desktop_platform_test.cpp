@@ -97,7 +97,7 @@ TEST_F(DesktopPlatform, AVideoWatchedToTheEndGrantsOnceAndTheNextOneIsReady) {
     rt.RunFrames(3);
     EXPECT_EQ(Overlay(), nullptr);
     EXPECT_EQ(granted, 1);
-    EXPECT_NE(taptap->taptapAD->currentAd(), first);
+    EXPECT_EQ(taptap->taptapAD->currentAd(), first) << "the one video stays current";
     EXPECT_TRUE(log.Contains(engine::LogType::Log, "RewardVideo OnRewardVerify rewardVerify: True"));
 
     // The next video plays as the first did.
@@ -106,6 +106,30 @@ TEST_F(DesktopPlatform, AVideoWatchedToTheEndGrantsOnceAndTheNextOneIsReady) {
     Overlay()->close_Button->onClick.Invoke();
     rt.RunFrames(2);
     EXPECT_EQ(granted, 2);
+}
+
+// A second request while the video shows is held by it: the video plays on and grants the newest
+// request once, the older one never; nothing fails and nothing is reloaded.
+TEST_F(DesktopPlatform, ARequestWhileTheVideoShowsIsHeldAndGrantedAtItsEnd) {
+    Start();
+    auto first = taptap->taptapAD->currentAd();
+    std::vector<std::string> granted;
+    taptap->taptapAD->PlayRewardVideoAd([&] { granted.push_back("first"); });
+    rt.AdvanceSeconds(2);
+    platform::AdvertOverlay* shown = Overlay();
+    ASSERT_NE(shown, nullptr);
+    taptap->taptapAD->PlayRewardVideoAd([&] { granted.push_back("second"); });
+    rt.RunFrames(3);
+    EXPECT_EQ(Overlay(), shown);
+    EXPECT_EQ(Countdown(), "Reward in 3 s");
+    rt.AdvanceSeconds(3.1);
+    EXPECT_EQ(granted, std::vector<std::string>{"second"});
+    Overlay()->close_Button->onClick.Invoke();
+    rt.RunFrames(3);
+    EXPECT_EQ(Overlay(), nullptr);
+    EXPECT_EQ(granted, std::vector<std::string>{"second"});
+    EXPECT_FALSE(log.Contains("OnVideoError"));
+    EXPECT_EQ(taptap->taptapAD->currentAd(), first);
 }
 
 TEST_F(DesktopPlatform, AVideoClosedEarlyGrantsNothing) {

@@ -13,6 +13,7 @@
 #include "ChestManager.h"
 #include "Currency/GoldCoinManager.h"
 #include "MyCommon/Localization/LanguageManager.h"
+#include "RewardManager.h"
 #include "Taptap/TaptapInit.h"
 #include "TipsManager.h"
 #include "UI/TipWindow.h"
@@ -163,7 +164,7 @@ TEST_F(GiftCodeTest, APlayerIdThatIsNotUtf8IsSentReplacedNotThrown) {
 
 TEST_F(GiftCodeTest, EachReplyGrantsShowsAndLogsItsOwnOutcome) {
     const std::string ok = Common::LanguageManager::GetStringByKey("GiftCodeSucceed");
-    const std::string full = Common::LanguageManager::GetStringByKey("SlotFullTips");
+    const std::string kept = Common::LanguageManager::GetStringByKey("RuneKeptTips");
     using Texts = std::vector<std::string>;
     struct Case {
         const char* what;
@@ -191,7 +192,7 @@ TEST_F(GiftCodeTest, EachReplyGrantsShowsAndLogsItsOwnOutcome) {
          {ok}, "refused trigger id 100000"},
         {"more triggers than empty slots", 200,
          R"({"success":true,"content_obj":[{"name":"Rune","number":1},{"name":"Rune","number":2},{"name":"Rune","number":3}]})",
-         {"trigger 1", "trigger 2"}, {full, ok}, "no empty slot for trigger 3"},
+         {"trigger 1", "trigger 2"}, {kept, ok}, "no empty slot for trigger 3; it is kept"},
         {"success false", 200, R"({"success":false,"message":"used"})", {}, {}, "API request succeeded"},
         {"4xx with message", 400, R"({"success":false,"message":"<color=#FF0000>Code already used</color>"})", {},
          {"<color=#FF0000>Code already used</color>"}, "API request failed: "},
@@ -239,6 +240,31 @@ TEST_F(GiftCodeTest, EachReplyGrantsShowsAndLogsItsOwnOutcome) {
             }
         }
     }
+}
+
+// The code is spent: a trigger it grants for a full board waits in the save for the next free slot.
+TEST_F(GiftCodeTest, ATriggerThatFindsTheBoardFullIsKeptUntilASlotEmpties) {
+    replyBody =
+        R"({"success":true,"content_obj":[{"name":"Rune","number":1},{"name":"Rune","number":2},)"
+        R"({"name":"Rune","number":3},{"name":"Rune","number":4}]})";
+    Redeem();
+    EXPECT_EQ(Slot(0)->Effect()->ID, 1);
+    EXPECT_EQ(Slot(1)->Effect()->ID, 2);
+    EXPECT_EQ(Common::PlayerPrefsExtend::GetString(RewardManager::saveKey_KeptRunes), "3,4");
+    EXPECT_EQ(ShownTips(), (std::vector<std::string>{Common::LanguageManager::GetStringByKey("RuneKeptTips"),
+                                                     Common::LanguageManager::GetStringByKey("GiftCodeSucceed")}))
+        << "one tip for the kept triggers of one reply";
+
+    board->DestroyEffectTrigger(Slot(1)->Effect(), true);
+    rt.RunFrames(1);
+    ASSERT_NE(Slot(1)->Effect(), nullptr);
+    EXPECT_EQ(Slot(1)->Effect()->ID, 3);
+    EXPECT_EQ(Saved("0-1"), 3);
+    EXPECT_EQ(Common::PlayerPrefsExtend::GetString(RewardManager::saveKey_KeptRunes), "4");
+    board->DestroyEffectTrigger(Slot(0)->Effect(), true);
+    rt.RunFrames(1);
+    EXPECT_EQ(Slot(0)->Effect()->ID, 4);
+    EXPECT_FALSE(Common::PlayerPrefsExtend::HasKey(RewardManager::saveKey_KeptRunes));
 }
 
 TEST_F(GiftCodeTest, NoServerOrAHangingOneGrantsAndShowsNothing) {

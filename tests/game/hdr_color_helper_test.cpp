@@ -74,6 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                       {2, -1, 0, 1},
                       {191, 0, 0, 255},
                       static_cast<float>(std::log2(510.0 / 191.0))},
+        // No finite scale brings a largest channel below 191 / FLT_MAX (about 5.6e-37) to a byte.
+        DecomposeCase{"TooDarkToScaleIsBlack", {1e-37f, 5e-38f, 0, 1}, {0, 0, 0, 255}, 0},
+        DecomposeCase{"SubnormalIsBlack", {1e-40f, 1e-40f, 1e-41f, 0.5f}, {0, 0, 0, 128}, 0},
+        DecomposeCase{"JustScalableStaysScaled",
+                      {1e-36f, 5e-37f, 0, 1},
+                      {191, 96, 0, 255},
+                      static_cast<float>(std::log2(255e-36 / 191.0))},
         DecomposeCase{"AllNegativeIsBlack", {-1, -2, -0.5f, 1}, {0, 0, 0, 255}, 0},
         DecomposeCase{
             "NaNIsZero", {std::numeric_limits<float>::quiet_NaN(), 0.5f, 0, 1}, {0, 128, 0, 255}, 0}),

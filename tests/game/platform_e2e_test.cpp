@@ -150,4 +150,24 @@ TEST(PlatformEndToEnd, HeadlessRedeemWaitsUpToTheTimeOutAndSendsOnlyWellFormedCo
     EXPECT_EQ(silent.requests(), 1);
 }
 
+// A fresh install starts with an empty stock: autoplay asks for the video only once the advert service
+// is up, as a player's press would find it, and every video it asks for plays.
+TEST(PlatformEndToEnd, AutoplayOnAFreshInstallWaitsForTheAdvertServiceBeforeAskingForAVideo) {
+    test::ScratchFolder dir;
+    test::WriteText(dir.file("settings.json"), "{\"local.video_seconds\": 1}");
+    test::ProgramRun run = test::RunZorbel({"--headless", "--autoplay", "2", "--videos", "--settings",
+                                            dir.file("settings.json"), "--data-dir", dir.file("data")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("TapAd 没有初始化!"), std::string::npos) << run.err;
+    const std::vector<std::string> videos = Lines(run.out, "video ");
+    ASSERT_FALSE(videos.empty()) << run.out;
+    static const std::regex refilled(R"(^video stock 0 -> (\d+)$)");
+    for (const std::string& v : videos) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(v, m, refilled)) << v;
+        EXPECT_GE(std::stoi(m[1]), 10) << v;
+    }
+    EXPECT_EQ(Lines(run.out, "play ").size(), 2u) << run.out;
+}
+
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,10 @@
 #include "TipsManager.h"
 #include "UI/TipWindow.h"
 #include "UI/UIWindowBuilder.h"
+#include "engine/app/Application.h"
+#include "engine/store/Prefs.h"
+#include "support/RunProgram.h"
+#include "support/ScratchFolder.h"
 
 namespace board_test {
 namespace {
@@ -138,18 +144,87 @@ TEST_F(RewardTest, ATriggerIdOutsideTheCatalogueIsRefusedBeforeAnythingChanges) 
     EXPECT_FALSE(Tip()->IsRunning());
 }
 
-TEST_F(RewardTest, ATriggerRewardOnAFullBoardIsLoggedAndTellsThePlayer) {
+std::string Kept() { return PlayerPrefsExtend::GetString(RewardManager::saveKey_KeptRunes, "none"); }
+
+// Nothing granted is dropped: a trigger reward for a full board waits in the save, and takes the next
+// slot that empties, oldest first; it is unlocked when it is placed.
+TEST_F(RewardTest, ATriggerRewardOnAFullBoardIsKeptAndTakesTheNextSlotThatEmpties) {
     RewardManager::ClaimReward({"Rune", 3});
     RewardManager::ClaimReward({"Rune", 4});
     ASSERT_EQ(board->effectTriggers.size(), 2u);
     ASSERT_FALSE(Tip()->IsRunning());
 
     RewardManager::ClaimReward({"Rune", 22});
+    RewardManager::ClaimReward({"EffectTrigger", 23});
     EXPECT_EQ(board->effectTriggers.size(), 2u);
-    EXPECT_FALSE(Unlocked(22)) << "a trigger that found no slot is not unlocked either";
-    EXPECT_TRUE(log.Contains(LogType::Error, "no empty slot for trigger 22"));
+    EXPECT_EQ(Kept(), "22,23");
+    EXPECT_FALSE(Unlocked(22));
+    EXPECT_TRUE(log.Contains(LogType::Warning, "no empty slot for trigger 22; it is kept"));
+    EXPECT_EQ(log.Count(LogType::Error), 0) << "one tip for both, not a tip window short";
     EXPECT_TRUE(Tip()->IsRunning());
-    EXPECT_EQ(Tip()->message_Text->text, Common::LanguageManager::GetStringByKey("SlotFullTips"));
+    EXPECT_EQ(Tip()->message_Text->text, Common::LanguageManager::GetStringByKey("RuneKeptTips"));
+
+    board->DestroyEffectTrigger(Slot(1)->Effect(), true);
+    rt.RunFrames(1);
+    ASSERT_NE(Slot(1)->Effect(), nullptr);
+    EXPECT_EQ(Slot(1)->Effect()->ID, 22);
+    EXPECT_EQ(Saved("0-1"), 22);
+    EXPECT_TRUE(Unlocked(22));
+    EXPECT_EQ(Kept(), "23");
+    EXPECT_TRUE(log.Contains(LogType::Log, "the kept trigger 22 is placed in slot 0-1"));
+
+    board->DestroyEffectTrigger(Slot(0)->Effect(), true);
+    rt.RunFrames(1);
+    EXPECT_EQ(Slot(0)->Effect()->ID, 23);
+    EXPECT_EQ(Kept(), "none");
+}
+
+// Shown again (as at start-up), the board gives its empty slots to the kept rewards; a damaged list
+// places what it still names rightly.
+TEST_F(RewardTest, ShowingALevelPlacesTheKeptRewardsAndRefusesDamagedOnes) {
+    PlayerPrefsExtend::SaveString(RewardManager::saveKey_KeptRunes, "x7,5,99999,,6,8");
+    board->SwitchLevel(MakeLevel(0, {{-2, 3}, {-1, 3}}));
+    rt.RunFrames(1);
+    EXPECT_EQ(Slot(0)->Effect()->ID, 5);
+    EXPECT_EQ(Slot(1)->Effect()->ID, 6);
+    EXPECT_EQ(Kept(), "8");
+    for (const char* bad : {"\"x7\"", "\"99999\"", "\"\""})
+        EXPECT_TRUE(log.Contains(LogType::Error, std::string("refused the kept trigger ") + bad)) << bad;
+}
+
+// The real program, started on a save whose board is full with two kept rewards, then again once a
+// slot was emptied.
+TEST(KeptRewards, SurviveARestartAndTakeTheSlotThatWasEmptied) {
+    engine::Debug::SetConsoleEcho(false);
+    test::ScratchFolder dir;
+    const std::string data = dir.file("data");
+    std::filesystem::create_directories(data);
+    auto store = [&](const std::function<void()>& change) {
+        engine::Prefs::Close();
+        engine::Application::SetPersistentDataPath(data);
+        change();
+        engine::Prefs::Close();
+    };
+    store([] {
+        for (int i = 0; i < 8; ++i) PlayerPrefsExtend::SaveInt("0-" + std::to_string(i), 1);
+        PlayerPrefsExtend::SaveString(RewardManager::saveKey_KeptRunes, "7,9");
+    });
+    test::ProgramRun run = test::RunZorbel({"--headless", "--frames", "10", "--data-dir", data});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string kept;
+    store([&] { kept = PlayerPrefsExtend::GetString(RewardManager::saveKey_KeptRunes); });
+    EXPECT_EQ(kept, "7,9");
+
+    store([] { PlayerPrefsExtend::DeleteKey("0-2"); });
+    run = test::RunZorbel({"--headless", "--frames", "10", "--data-dir", data});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::int32_t slot = -1;
+    store([&] {
+        kept = PlayerPrefsExtend::GetString(RewardManager::saveKey_KeptRunes, "none");
+        slot = PlayerPrefsExtend::GetInt("0-2", -1);
+    });
+    EXPECT_EQ(slot, 7);
+    EXPECT_EQ(kept, "9");
 }
 
 TEST(RewardDataTest, ReadsNameAndNumberAndLeavesWhatIsMissingOrMistypedEmpty) {

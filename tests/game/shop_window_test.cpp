@@ -204,5 +204,41 @@ TEST_F(ShopTest, ARowShortOfMoneyShowsItsPriceInRed) {
     EXPECT_EQ(shop->pricesDropCoin_Text->color, WindowRows::kPriceShort);
 }
 
+// The money is taken after the bought row shows its next price: every row's colour follows it then.
+TEST_F(ShopTest, EveryPriceIsRecolouredAfterTheMoneyChanges) {
+    struct Case {
+        const char* what;
+        std::int32_t money;
+        bool chestShort, chest10Short, coinShort;  // after buying one chest at 10
+    };
+    const Case cases[] = {
+        {"the next chest out of reach", 50, true, true, true},
+        {"ten chests out of reach", 10000, false, true, false},
+        {"all still in reach", 10110, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data->currentChestLevel(0);
+        money->SetValue(c.money);
+        Open();
+        Press(shop->Chest_Button.get());
+        ASSERT_EQ(money->GetValue(), c.money - 10);
+        ASSERT_EQ(shop->pricesChest_Text->text, "50");
+        auto colour = [](bool isShort) { return isShort ? WindowRows::kPriceShort : WindowRows::kPrice; };
+        EXPECT_EQ(shop->pricesChest_Text->color, colour(c.chestShort));
+        EXPECT_EQ(shop->pricesChest10_Text->color, colour(c.chest10Short));
+        EXPECT_EQ(shop->pricesDropCoin_Text->color, colour(c.coinShort));
+        Press(Close(shop));
+    }
+    // Money that comes while the shop shows brings its prices back in reach.
+    money->SetValue(0);
+    Open();
+    EXPECT_EQ(shop->pricesChest_Text->color, WindowRows::kPriceShort);
+    money->Add(100);
+    EXPECT_EQ(shop->pricesChest_Text->color, WindowRows::kPrice);
+    EXPECT_EQ(shop->pricesDropCoin_Text->color, WindowRows::kPrice);
+    EXPECT_EQ(shop->pricesChest10_Text->color, WindowRows::kPriceShort);
+}
+
 }  // namespace
 }  // namespace economy_test

@@ -24,6 +24,7 @@ std::map<std::string, int> RequiredKeys() {
         {"NotEnoughMoney", 0},
         {"DropCoinFull", 0},
         {"SlotFullTips", 0},
+        {"RuneKeptTips", 0},
         {"RuneChestTips", 0},
         {"LoginError", 0},
         {"GiftCodeFail", 0},

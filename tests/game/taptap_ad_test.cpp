@@ -13,30 +13,30 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-TEST_F(TaptapTest, APlayGrantsOnlyAVerifiedRewardOnceAndLoadsTheNextVideo) {
+// One current video: whatever a play's answer, nothing disposes of it or requests another.
+TEST_F(TaptapTest, APlayGrantsOnlyAVerifiedRewardOnceAndKeepsItsVideo) {
     struct Case {
         const char* what;
         Play play;
         int granted;
-        bool reloads;                // a fresh video is loaded for the next request
         std::vector<std::string> notices;  // play lines after the tag and the ad type
         const char* error;           // an error line, or none
     };
     const std::vector<Case> cases = {
-        {"verified", Play::Verified, 1, true,
+        {"verified", Play::Verified, 1,
          {"OnAdShow", "OnVideoComplete", "OnRewardVerify rewardVerify: True rewardAmount: 1 rewardName: reward code: 0 msg: ",
           "OnAdClose"},
          nullptr},
-        {"not verified", Play::NotVerified, 0, true,
+        {"not verified", Play::NotVerified, 0,
          {"OnAdShow", "OnVideoComplete",
           "OnRewardVerify rewardVerify: False rewardAmount: 0 rewardName: reward code: 5004 msg: reward not verified",
           "code: 5004 msg: reward not verified", "OnAdClose"},
          "[TapAd] RewardVideo code: 5004 msg: reward not verified"},
-        {"verified twice", Play::VerifiedTwice, 1, true, {}, nullptr},
-        {"skipped", Play::Skipped, 0, true, {"OnAdShow", "OnSkippedVideo", "OnAdClose"}, nullptr},
-        {"video error", Play::VideoError, 0, true, {"OnVideoError"}, "[TapAd] RewardVideo OnVideoError"},
-        {"clicked", Play::Clicked, 1, true, {}, nullptr},
-        {"never answers", Play::Silent, 0, false, {}, nullptr},
+        {"verified twice", Play::VerifiedTwice, 1, {}, nullptr},
+        {"skipped", Play::Skipped, 0, {"OnAdShow", "OnSkippedVideo", "OnAdClose"}, nullptr},
+        {"video error", Play::VideoError, 0, {"OnVideoError"}, "[TapAd] RewardVideo OnVideoError"},
+        {"clicked", Play::Clicked, 1, {}, nullptr},
+        {"never answers", Play::Silent, 0, {}, nullptr},
     };
     for (const Case& c : cases) {
         engine::MainThread::Clear();
@@ -49,10 +49,7 @@ TEST_F(TaptapTest, APlayGrantsOnlyAVerifiedRewardOnceAndLoadsTheNextVideo) {
         ad().PlayRewardVideoAd([&] { ++granted; });
         rt.RunFrames(4);
         EXPECT_EQ(granted, c.granted) << c.what;
-        const Calls expected = c.reloads ? Calls{"Init", "CreateRewardVideoAd 1010001 ad1", "Load ad1", "Show ad1",
-                                                 "Dispose ad1", "CreateRewardVideoAd 1010001 ad2", "Load ad2"}
-                                         : Calls{"Init", "CreateRewardVideoAd 1010001 ad1", "Load ad1", "Show ad1"};
-        EXPECT_EQ(ads->Calls(), expected) << c.what;
+        EXPECT_EQ(ads->Calls(), (Calls{"Init", "CreateRewardVideoAd 1010001 ad1", "Load ad1", "Show ad1"})) << c.what;
         if (!c.notices.empty()) {
             std::vector<std::string> notices;
             for (const auto& l : log.lines())
@@ -81,8 +78,9 @@ TEST_F(TaptapTest, TheRewardFromAWorkerThreadRunsOnTheMainThread) {
             ++granted;
         });
         const int want = video + 1;
-        ASSERT_TRUE(FramesUntil([&] { return granted == want && ad().currentAd() && adSdk->CountCalls("Load") == want + 1; }));
+        ASSERT_TRUE(FramesUntil([&] { return granted == want; }));
     }
+    EXPECT_EQ(adSdk->CountCalls("CreateRewardVideoAd"), 1);
     adSdk->delivery.JoinWorkers();
     rt.RunFrames(2);
     EXPECT_EQ(granted, 3);
@@ -100,7 +98,9 @@ TEST_F(TaptapTest, OnlyTheLatestOfTwoUnansweredRequestsIsGranted) {
     EXPECT_EQ(granted, (std::vector<std::string>{"second"}));
 }
 
-TEST_F(TaptapTest, AFailedLoadIsReplacedByTheNextPlay) {
+// A failed load leaves its video current: the next play shows it without a new request, and the
+// service's answer to that show (here a video error) is all that happens.
+TEST_F(TaptapTest, AFailedLoadIsShownByTheNextPlayWithoutANewRequest) {
     adSdk->loadErrorCode = 40021;
     adSdk->loadErrorWithoutMessage = true;
     StartSignedIn();
@@ -110,26 +110,38 @@ TEST_F(TaptapTest, AFailedLoadIsReplacedByTheNextPlay) {
     int granted = 0;
     ad().PlayRewardVideoAd([&] { ++granted; });
     rt.RunFrames(3);
-    EXPECT_EQ(granted, 1);
-    const Calls calls = adSdk->Calls();
-    ASSERT_GE(calls.size(), 7u);
-    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 7),
-              (Calls{"Init", "CreateRewardVideoAd 1010001 ad1", "Load ad1", "Dispose ad1",
-                     "CreateRewardVideoAd 1010001 ad2", "Load ad2", "Show ad2"}));
+    EXPECT_EQ(granted, 0);
+    EXPECT_TRUE(log.Contains(engine::LogType::Error, "OnVideoError"));
+    EXPECT_EQ(adSdk->Calls(), (Calls{"Init", "CreateRewardVideoAd 1010001 ad1", "Load ad1", "Show ad1"}));
 }
 
-TEST_F(TaptapTest, SingleUseVideosKeepWorkingAfterTheFirst) {
-    adSdk->singleUse = true;
-    StartSignedIn();
-    int granted = 0;
-    for (int i = 0; i < 3; ++i) {
-        ad().PlayRewardVideoAd([&] { ++granted; });
-        rt.RunFrames(3);
+// Every request shows the one current video again; whether it plays twice is the service's to say.
+TEST_F(TaptapTest, EveryPlayShowsTheOneCurrentVideo) {
+    struct Case {
+        const char* what;
+        bool singleUse;
+        int granted;
+    };
+    for (const Case& c : {Case{"replayable", false, 3}, Case{"single use", true, 1}}) {
+        SCOPED_TRACE(c.what);
+        engine::MainThread::Clear();
+        auto ads = std::make_shared<platform::FakeAdvertSdk>();
+        ads->singleUse = c.singleUse;
+        platform::PlatformServices::adverts = ads;
+        StartSignedIn();
+        const auto first = ad().currentAd();
+        int granted = 0;
+        for (int i = 0; i < 3; ++i) {
+            ad().PlayRewardVideoAd([&] { ++granted; });
+            rt.RunFrames(3);
+        }
+        EXPECT_EQ(granted, c.granted);
+        EXPECT_EQ(ads->CountCalls("Show ad1"), 3);
+        EXPECT_EQ(ads->CountCalls("CreateRewardVideoAd"), 1);
+        EXPECT_EQ(ad().currentAd(), first);
+        engine::Destroy(taptap->gameObject());
+        rt.RunFrames(1);
     }
-    EXPECT_EQ(granted, 3);
-    EXPECT_EQ(adSdk->CountCalls("Show"), 3);
-    EXPECT_EQ(adSdk->CountCalls("CreateRewardVideoAd"), 4);
-    EXPECT_FALSE(log.Contains(engine::LogType::Error, "OnVideoError"));
 }
 
 TEST_F(TaptapTest, PlayBeforeTheAdvertServiceStartedGrantsNothing) {

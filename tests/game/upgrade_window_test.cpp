@@ -162,5 +162,22 @@ TEST_F(UpgradeTest, AVideoRaisesALevelOnlyWhenItWasWatched) {
     EXPECT_TRUE(TipsShown().empty());
 }
 
+// The money is taken after the raised row shows its next price: every row's colour follows it then.
+TEST_F(UpgradeTest, EveryPriceIsRecolouredAfterTheMoneyChanges) {
+    money->SetValue(100);
+    Open();
+    ASSERT_EQ(upgrade->pricesAwardLevel_Text->color, WindowRows::kPrice);
+    Press(upgrade->EarnLevel_Button.get());
+    ASSERT_EQ(money->GetValue(), 50);
+    ASSERT_EQ(upgrade->pricesEarnLevel_Text->text, "100");
+    EXPECT_EQ(upgrade->pricesEarnLevel_Text->color, WindowRows::kPriceShort);
+    EXPECT_EQ(upgrade->pricesAwardLevel_Text->color, WindowRows::kPriceShort);
+    EXPECT_EQ(upgrade->pricesCapacity_Text->color, WindowRows::kPriceShort);
+    money->Add(450);
+    EXPECT_EQ(upgrade->pricesEarnLevel_Text->color, WindowRows::kPrice);
+    EXPECT_EQ(upgrade->pricesAwardLevel_Text->color, WindowRows::kPrice);
+    EXPECT_EQ(upgrade->pricesCapacity_Text->color, WindowRows::kPrice);
+}
+
 }  // namespace
 }  // namespace economy_test

@@ -35,14 +35,7 @@ bool Lookup(std::string_view key, std::string& out) {
 }
 }  // namespace
 
-const std::vector<std::string_view>& Settings::KnownNames() {
-    static const std::vector<std::string_view> names = {
-        "prefs_key", "locale", "log.upload_url", "net.time_url", "net.timeout_seconds",
-    };
-    return names;
-}
-
-bool Settings::Load(const std::string& path, std::string& error) {
+bool Settings::Load(const std::string& path, std::string& error, std::span<const std::string_view> known) {
     std::string text, why;
     if (!ReadTextFile(path, text, why, kMaxFileBytes)) {
         error = "the settings file " + path + ": " + why;
@@ -65,7 +58,6 @@ bool Settings::Load(const std::string& path, std::string& error) {
         }
         read[k] = v.is_string() ? v.get<std::string>() : v.dump();
     }
-    const auto& known = KnownNames();
     for (auto& [k, v] : read)
         if (std::find(known.begin(), known.end(), k) == known.end())
             Debug::LogWarning("Settings: unknown setting '" + k + "' in " + path + " is ignored");

@@ -25,11 +25,13 @@ void HDRColorHelper::DecomposeHdrColor(engine::Color linearColorHdr, engine::Col
     baseLinearColor.a = ByteHalfEven(std::clamp(NonNegative(linearColorHdr.a), 0.f, 1.f) * 255.f);
     const float m = std::max({r, g, b});
     constexpr float kOneByte = 1.f / 255.f;
-    if (m == 0 || (m >= kOneByte && m <= 1)) {
+    // Too dark for any scale to bring to a byte (191 / m would be infinite): that is black.
+    const bool black = m < k_MaxByteForOverexposedColor / FLT_MAX;
+    if (black || (m >= kOneByte && m <= 1)) {
         exposure = 0;
-        baseLinearColor.r = ByteHalfEven(r * 255.f);
-        baseLinearColor.g = ByteHalfEven(g * 255.f);
-        baseLinearColor.b = ByteHalfEven(b * 255.f);
+        baseLinearColor.r = black ? 0 : ByteHalfEven(r * 255.f);
+        baseLinearColor.g = black ? 0 : ByteHalfEven(g * 255.f);
+        baseLinearColor.b = black ? 0 : ByteHalfEven(b * 255.f);
         return;
     }
     const float s = k_MaxByteForOverexposedColor / m;

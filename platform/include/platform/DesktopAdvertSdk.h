@@ -9,7 +9,8 @@ namespace platform {
 
 // The desktop's advert service: videos play as an overlay in the game window (AdvertOverlay) that counts
 // down "local.video_seconds" (5 by default) of real time; the reward is verified only for a video watched
-// to the end. Every notification comes on the main thread, never inside the call that caused it.
+// to the end. A show while the video is on screen is held by that video: it reports to the newest
+// listener. Every notification comes on the main thread, never inside the call that caused it.
 class DesktopAdvertSdk final : public AdvertSdk {
   public:
     // `words` gives the overlay's texts each time a video opens (the player may have changed the

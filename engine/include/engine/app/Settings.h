@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace engine {
 
@@ -13,12 +13,10 @@ class Settings {
 public:
     // Reads the file: false, with the reason in `error` and nothing changed, for a file that is
     // missing, unreadable, not a flat JSON object of strings, numbers and booleans, or nested too deep.
-    // A name the program does not know is warned about by name (a typo would otherwise pass unseen).
-    // Only a regular file of at most kMaxFileBytes is read.
+    // A name not in `known` (every name the program reads) is warned about by name: a typo would
+    // otherwise pass unseen. Only a regular file of at most kMaxFileBytes is read.
     static constexpr std::size_t kMaxFileBytes = 1u << 20;
-    static bool Load(const std::string& path, std::string& error);
-    // Every setting the program reads; add a new one here and in docs/SETTINGS.md.
-    static const std::vector<std::string_view>& KnownNames();
+    static bool Load(const std::string& path, std::string& error, std::span<const std::string_view> known);
     static void Set(std::string_view key, std::string value);
     static std::string GetString(std::string_view key, std::string_view fallback = {});
     static double GetNumber(std::string_view key, double fallback);
