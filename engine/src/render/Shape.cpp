@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "render/Glyphs.h"
+
 namespace engine {
 namespace {
 
@@ -127,6 +129,28 @@ bool ReadSide(const nlohmann::json& v, int& out) {
     return true;
 }
 
+// The glyph over the shape's middle: its outline band first, then its strokes, each blended over.
+void DrawGlyph(const ShapeDesc& d, std::vector<Color32>& px) {
+    const float half = static_cast<float>(std::min(d.width, d.height)) * d.glyphScale;
+    if (half <= 0) return;
+    const float ow = d.glyphOutline.a > 0 ? d.glyphOutlineWidth : 0.f;
+    const float a = -d.glyphAngle * Mathf::Deg2Rad, c = std::cos(a), sn = std::sin(a);
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x) {
+            Vector2 p{x + 0.5f - d.width / 2.f, y + 0.5f - d.height / 2.f};
+            // Into the glyph's frame: turned back by its angle, one unit per half-size.
+            Vector2 q{(c * p.x - sn * p.y) / half, (sn * p.x + c * p.y) / half};
+            if (std::fabs(q.x) > 1.5f || std::fabs(q.y) > 1.5f) continue;
+            float dist = GlyphDistance(d.glyph, q) * half;
+            float stroke = Mathf::Clamp01(0.5f - dist);
+            float edge = ow > 0 ? Mathf::Clamp01(0.5f - (dist - ow)) : 0.f;
+            if (stroke <= 0 && edge <= 0) continue;
+            Color32& out = px[static_cast<std::size_t>(y) * d.width + x];
+            if (edge > 0) out = BlendOver(out, {d.glyphOutline.r, d.glyphOutline.g, d.glyphOutline.b, d.glyphOutline.a * edge});
+            if (stroke > 0) out = BlendOver(out, {d.glyphColor.r, d.glyphColor.g, d.glyphColor.b, d.glyphColor.a * stroke});
+        }
+}
+
 }  // namespace
 
 std::optional<Color> ParseHexColor(std::string_view t) {
@@ -196,7 +220,20 @@ std::optional<ShapeDesc> ParseShape(const nlohmann::json& j, std::string* error)
               ReadNumber(j, "angle", d.angle, -360, 360, error) &&
               ReadNumber(j, "shaftWidth", d.shaftWidth, 0.05f, 1, error) &&
               ReadNumber(j, "headLength", d.headLength, 0.05f, 1, error);
+    ok = ok && ReadColor(j, "glyphColor", d.glyphColor, error) && ReadColor(j, "glyphOutline", d.glyphOutline, error) &&
+         ReadNumber(j, "glyphOutlineWidth", d.glyphOutlineWidth, 0, big, error) &&
+         ReadNumber(j, "glyphScale", d.glyphScale, 0.05f, 0.5f, error) &&
+         ReadNumber(j, "glyphAngle", d.glyphAngle, -360, 360, error);
     if (!ok) return std::nullopt;
+    if (auto g = j.find("glyph"); g != j.end()) {
+        bool known = false;
+        if (g->is_string()) d.glyph = GlyphByName(g->get<std::string>(), known);
+        if (!known) {
+            Fail(error, "field 'glyph': expected one of coin, cross, sword, skull, hand, shield, arrow, swirl, "
+                        "twinCircles, downArrow, wall, bin");
+            return std::nullopt;
+        }
+    }
     d.points = static_cast<int>(points);
     d.sides = static_cast<int>(sides);
     return d;
@@ -226,6 +263,7 @@ Texture RasterizeShape(const ShapeDesc& desc) {
                     (d.fill.b * fa + d.outline.b * oa) / a, a};
             px[static_cast<std::size_t>(y) * d.width + x] = Color32::FromColor(c);
         }
+    if (d.glyph != Glyph::None) DrawGlyph(d, px);
     out.SetPixels(px);
     return out;
 }
