@@ -223,6 +223,9 @@ engine::Canvas* LevelBuilder::BuildLabelCanvas() {
     auto* canvas = go->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::RenderMode::WorldSpace;
     canvas->sortingOrder = 1;
-    go->AddComponent<engine::CanvasGroup>()->alpha = 0;
+    auto* group = go->AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    // Labels only: a rune dragged over the zones keeps following the finger.
+    group->blocksRaycasts = false;
     return canvas;
 }

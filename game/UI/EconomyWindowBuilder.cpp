@@ -261,9 +261,9 @@ BuyETReturn_UIWindow* BuildChestRewardWindow(Transform* parent) {
     particles->shape.type = engine::ParticleShapeType::Circle;
     particles->shape.radius = 60;
     particles->startSpeed = 120;
-    particles->startSize = 18;
+    particles->startSize = 26;
     particles->startLifetime = 1.2f;
-    particles->emission.rateOverTime = 30;
+    particles->emission.rateOverTime = 40;
     sfx->gameObject()->SetActive(false);
     window->RaritySFXGO = sfx->gameObject();
 

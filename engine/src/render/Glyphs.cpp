@@ -18,6 +18,19 @@ float Capsule(Vector2 p, Vector2 a, Vector2 b, float r) {
     float h = Mathf::Clamp01(Vector2::Dot(pa, ba) / Vector2::Dot(ba, ba));
     return Len(pa - ba * h) - r;
 }
+// A stroke along a circle from angle `from` counter-clockwise to `to` (degrees), with round ends.
+float Arc(Vector2 p, Vector2 c, float r, float from, float to, float t) {
+    Vector2 q = p - c;
+    float a = std::atan2(q.y, q.x) * Mathf::Rad2Deg;
+    while (a < from) a += 360;
+    while (a >= from + 360) a -= 360;
+    if (a <= to) return std::fabs(Len(q) - r) - t / 2;
+    auto end = [&](float deg) {
+        float k = deg * Mathf::Deg2Rad;
+        return Len(q - Vector2{r * std::cos(k), r * std::sin(k)}) - t / 2;
+    };
+    return std::min(end(from), end(to));
+}
 float Box(Vector2 p, Vector2 c, Vector2 half, float round = 0) {
     Vector2 q{std::fabs(p.x - c.x) - half.x + round, std::fabs(p.y - c.y) - half.y + round};
     Vector2 out{std::max(q.x, 0.f), std::max(q.y, 0.f)};
@@ -71,9 +84,9 @@ float Spiral(Vector2 p) {
 float GlyphDistance(Glyph glyph, Vector2 p) {
     switch (glyph) {
         case Glyph::Coin:
-            // A disc with a ring pressed into it and a bar across its middle.
-            return Cut(Circle(p, {0, 0}, 0.85f),
-                       Union({Ring(p, {0, 0}, 0.6f, 0.12f), Box(p, {0, 0}, {0.07f, 0.36f}, 0.03f)}));
+            // The dollar sign: an S of two arcs and a bar through it.
+            return Union({Arc(p, {0, 0.3f}, 0.32f, 20, 270, 0.18f), Arc(p, {0, -0.3f}, 0.32f, -160, 90, 0.18f),
+                          Capsule(p, {0, -0.88f}, {0, 0.88f}, 0.07f)});
         case Glyph::Cross:
             return Union({Capsule(p, {-0.62f, -0.62f}, {0.62f, 0.62f}, 0.17f),
                           Capsule(p, {-0.62f, 0.62f}, {0.62f, -0.62f}, 0.17f)});
