@@ -275,10 +275,11 @@ void SdlRenderer::ApplyClip(const RectInt* clip) {
     // Unclipped means the whole picture: nothing draws over the bars. Called first in every frame, so
     // the picture's place is taken here, once a frame.
     if (!clip) content_ = content();
-    clipEmpty_ = clip && clip->empty();
-    if (clipEmpty_) return;
     RectInt c = clip ? RectInt::Intersect(*clip, {0, 0, content_.width, content_.height})
                      : RectInt{0, 0, content_.width, content_.height};
+    // A clip wholly off the picture draws nothing (SDL would read an empty rectangle as no clip).
+    clipEmpty_ = c.empty();
+    if (clipEmpty_) return;
     SDL_Rect r{content_.x + c.x, content_.y + content_.height - c.yMax(), c.width, c.height};
     Sdl().RenderSetClipRect(renderer_, &r);
 }
