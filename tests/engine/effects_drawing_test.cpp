@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIParticles.h"
 #include "engine/ui/UISystem.h"
 #include "support/RenderHelpers.h"
@@ -76,6 +77,32 @@ TEST_F(EffectsDrawing, ParticlesOfAnInterfaceObjectDrawOverThePanelBeforeThem) {
     Texture shot = Shot();
     EXPECT_GT(test::CountNear(shot, {0x3D, 0xD0, 0x31, 255}, 0, 0, 200, 200, 30), 200)
         << "the sparkle shows over the panel";
+}
+
+}  // namespace
+
+namespace {
+
+// Text goes texel for pixel onto whole pixels wherever its rectangle lands: a label half a pixel off
+// draws the same strong strokes as one on the pixel grid (one-pixel strokes stay one full pixel).
+TEST_F(EffectsDrawing, TextStaysCrispAtAnyFractionalPosition) {
+    UISystem::Instance().SetScreenSize({540, 960});
+    auto strong = [&](float x) {
+        RectTransform* rt2 = Rect("Label", nullptr, {x, 0}, {400, 100});
+        auto* t = rt2->gameObject()->AddComponent<Text>();
+        t->text = "Free 升级";
+        t->fontSize = 30;
+        t->bold = true;
+        t->alignment = TextAnchor::MiddleCenter;
+        rt.RunFrames(1);
+        Texture shot = rt.Get<RenderModule>().Capture(540, 960);
+        DestroyImmediate(rt2->gameObject());
+        return test::CountNear(shot, {0xFF, 0xFF, 0xFF, 255}, 0, 0, 540, 960, 12);
+    };
+    const int whole = strong(0);
+    EXPECT_GT(whole, 60);
+    // One canvas unit is half a screen pixel at this size.
+    for (float x : {1.f, 0.5f, 1.5f}) EXPECT_NEAR(strong(x), whole, whole / 20) << "off by " << x / 2 << " px";
 }
 
 }  // namespace
