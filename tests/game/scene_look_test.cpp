@@ -2,7 +2,7 @@
 // follows the pointer down over the bars to the dustbin, which is drawn as a bin; and the shots of
 // the board, a play, a drag and every window, in both languages, at the reference size and at two
 // other window shapes (the picture between black bars, as the window shows it), kept in the build
-// folder ("look_*.png") to look at.
+// folder ("look_*.png") to look at; and every button's caption fits it with a margin either side.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,6 +41,8 @@
 #include "engine/render/Window.h"
 #include "engine/store/Prefs.h"
 #include "engine/thread/MainThread.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "platform/FakeAdvertSdk.h"
 #include "platform/FakePlatformSdk.h"
@@ -234,6 +236,55 @@ TEST_P(SceneLookShots, TheBoardAPlayADragAndEveryWindowAreKept) {
     LevelManager::Instance()->SwitchLevel(1, false);
     rt.RunFrames(3);
     Keep("idle_level2", locale);
+}
+
+// The room a caption keeps from its button's left and right edges, in reference canvas units.
+constexpr float kMargin = 12;
+float Left(const engine::Component* c) {
+    return dynamic_cast<const engine::RectTransform*>(c->transform())->GetWorldCorners()[0].x;
+}
+float Right(const engine::Component* c) {
+    return dynamic_cast<const engine::RectTransform*>(c->transform())->GetWorldCorners()[2].x;
+}
+
+// Every button of the scene: its caption fits on one line with room to spare at either side, in the
+// type sizes of the look (small type in the bottom bar).
+TEST_P(SceneLookShots, EveryCaptionFitsItsButtonWithAMarginEitherSide) {
+    Build(GetParam());  // with chests, so the chest button shows
+    // The reward window's upgrade button shows only for some runes: shown here to be measured too.
+    if (auto* reward = engine::FindObjectOfType<BuyETReturn_UIWindow>())
+        reward->Upgrade_Button->gameObject()->SetActive(true);
+    rt.RunFrames(1);
+
+    int captions = 0;
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>()) {
+        for (engine::Text* t : b->gameObject()->GetComponentsInChildren<engine::Text>(false)) {
+            if (t->text.empty()) continue;
+            auto* rect = dynamic_cast<engine::RectTransform*>(t->transform());
+            const float local = rect->rect().width;
+            ASSERT_GT(local, 0) << t->text;
+            // Screen pixels per canvas unit, from the caption's own rectangle.
+            const float scale = (Right(t) - Left(t)) / local;
+            const float half = t->preferredWidth() * scale / 2;
+            const float centre = (Left(t) + Right(t)) / 2;
+            EXPECT_GE(centre - half - Left(b), kMargin * scale - 0.5f)
+                << "\"" << t->text << "\" touches the left edge of " << b->gameObject()->name;
+            EXPECT_GE(Right(b) - (centre + half), kMargin * scale - 0.5f)
+                << "\"" << t->text << "\" touches the right edge of " << b->gameObject()->name;
+            ++captions;
+        }
+    }
+    EXPECT_GT(captions, 20);
+
+    // The bottom bar's captions are in the small type of the look: 30 at the reference size.
+    for (const char* name : {"Shop_Button", "Upgrade_Button", "Manual_Button", "Rank_Button", "Settings_Button",
+                             "Chest_Button"}) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        ASSERT_NE(go, nullptr) << name;
+        engine::Transform* caption = go->transform()->Find("Caption");
+        ASSERT_NE(caption, nullptr) << name;
+        EXPECT_EQ(caption->gameObject()->GetComponent<engine::Text>()->fontSize, 30) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, SceneLookShots, ::testing::Values("en", "zh-Hans"));

@@ -36,20 +36,7 @@ float Box(Vector2 p, Vector2 c, Vector2 half, float round = 0) {
     Vector2 out{std::max(q.x, 0.f), std::max(q.y, 0.f)};
     return Len(out) + std::min(std::max(q.x, q.y), 0.f) - round;
 }
-float Polygon(Vector2 p, std::initializer_list<Vector2> points) {
-    std::vector<Vector2> v(points);
-    float d = Vector2::Dot(p - v[0], p - v[0]);
-    float s = 1;
-    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        Vector2 e = v[j] - v[i], w = p - v[i];
-        float t = Mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e));
-        Vector2 b = w - e * t;
-        d = std::min(d, Vector2::Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * std::sqrt(d);
-}
+float Polygon(Vector2 p, std::initializer_list<Vector2> points) { return PolygonDistance(p, std::vector<Vector2>(points)); }
 Vector2 Turn(Vector2 p, float degrees) {
     float a = degrees * Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
     return {c * p.x - s * p.y, s * p.x + c * p.y};
@@ -80,6 +67,20 @@ float Spiral(Vector2 p) {
 }
 
 }  // namespace
+
+float PolygonDistance(Vector2 p, const std::vector<Vector2>& v) {
+    float d = Vector2::Dot(p - v[0], p - v[0]);
+    float s = 1;
+    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        Vector2 e = v[j] - v[i], w = p - v[i];
+        float t = Mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e));
+        Vector2 b = w - e * t;
+        d = std::min(d, Vector2::Dot(b, b));
+        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+    }
+    return s * std::sqrt(d);
+}
 
 float GlyphDistance(Glyph glyph, Vector2 p) {
     switch (glyph) {

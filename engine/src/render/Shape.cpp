@@ -13,21 +13,6 @@ constexpr int kMaxSide = 4096;
 
 float Len(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
-// Signed distance to a simple polygon (negative inside).
-float PolygonDistance(Vector2 p, const std::vector<Vector2>& v) {
-    float d = Vector2::Dot(p - v[0], p - v[0]);
-    float s = 1;
-    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        Vector2 e = v[j] - v[i], w = p - v[i];
-        float t = Mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e));
-        Vector2 b = w - e * t;
-        d = std::min(d, Vector2::Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * std::sqrt(d);
-}
-
 std::vector<Vector2> RadialPolygon(int corners, float outer, float inner, float angleDeg) {
     std::vector<Vector2> v;
     bool star = inner > 0;
