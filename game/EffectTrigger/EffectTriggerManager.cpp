@@ -310,5 +310,10 @@ void EffectTriggerManager::ShowDustbin(bool show) {
 }
 
 void EffectTriggerManager::SetInterfaceAlpha(float alpha) {
-    if (engine::CanvasGroup* group = canvasGroup.get()) group->alpha = alpha;
+    if (engine::CanvasGroup* group = canvasGroup.get()) {
+        group->alpha = alpha;
+        // An interface out of sight takes no presses either: a dragged rune follows the pointer over
+        // where the bars were.
+        group->blocksRaycasts = alpha > 0;
+    }
 }

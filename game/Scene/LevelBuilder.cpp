@@ -59,7 +59,9 @@ const std::shared_ptr<engine::Sprite>& ZoneSprite() {
 }
 const std::shared_ptr<engine::Sprite>& DustbinSprite() {
     static auto s = Shape(
-        R"({"shape": "roundedRect", "size": [64, 64], "cornerRadius": 12, "fill": "#55607A"})", "Dustbin");
+        R"({"shape": "circle", "size": 128, "fill": "#B8433F", "outline": "#FF8A80", "outlineWidth": 6,
+            "glyph": "bin", "glyphScale": 0.3})",
+        "Dustbin");
     return s;
 }
 
@@ -222,6 +224,9 @@ engine::Canvas* LevelBuilder::BuildLabelCanvas() {
     auto* canvas = go->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::RenderMode::WorldSpace;
     canvas->sortingOrder = 1;
-    go->AddComponent<engine::CanvasGroup>()->alpha = 0;
+    auto* group = go->AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    // Labels only: a rune dragged over the zones keeps following the finger.
+    group->blocksRaycasts = false;
     return canvas;
 }

@@ -65,6 +65,9 @@ using namespace SceneLook;
 namespace {
 
 constexpr float kCoinRadius = MainScene::kCoinRadius;
+// The type sizes of the reference canvas, and the room a bar caption keeps from its button's edges.
+constexpr int kTitleType = 56, kBodyType = 40, kSmallType = 30;
+constexpr float kBarMargin = 14;
 
 // Every level file in the content folder, Level_0 first, up to the first one missing.
 std::vector<LevelLayout> LoadLevels() {
@@ -127,20 +130,21 @@ struct MainInterface {
     Button* settings = nullptr;
 };
 
-// A bottom-bar button with its caption; `captionY` lifts the caption where a second line sits under it.
+// A bottom-bar button with its caption in the small type, one line with a margin either side in
+// every language; `captionY` lifts the caption where a second line sits under it.
 Button* BarButton(const char* name, Transform* bar, Vector2 pos, Vector2 size, const char* captionKey,
                   float captionY = 0) {
     Button* b = MakeButton(name, bar, {0, 0}, pos, size, kButton);
-    Text* caption = Label(Node("Caption", b->transform(), {0, 0}, {1, 1}, {0, captionY}, {-8, 0}),
-                          Common::LanguageManager::GetStringByKey(captionKey), 25, kText, TextAnchor::MiddleCenter);
+    Text* caption = Label(Node("Caption", b->transform(), {0, 0}, {1, 1}, {0, captionY}, {-2 * kBarMargin, 0}),
+                          Common::LanguageManager::GetStringByKey(captionKey), kSmallType, kText,
+                          TextAnchor::MiddleCenter);
     caption->bold = true;
-    // One line whatever the language: a caption a little wider than its button still reads.
-    caption->horizontalOverflow = HorizontalWrapMode::Overflow;
     return b;
 }
 
-// Top bar: money on the left, the next target on the right. Bottom bar: the big drop button with its
-// stock. The whole canvas hides during a play.
+// Top bar: money on the left, the next target on the right. Bottom bar, as two rows: the chest button
+// (while chests are owned) and the big drop button with its stock, then the windows' entry buttons
+// side by side. The whole canvas hides during a play.
 MainInterface BuildMainInterface() {
     MainInterface ui;
     auto* go = GameObject::Create("MainCanvas");
@@ -148,45 +152,48 @@ MainInterface BuildMainInterface() {
     ui.canvas = go->AddComponent<Canvas>();
     go->AddComponent<CanvasGroup>();
     Transform* root = go->transform();
-    auto panel = Shape(R"({"shape": "roundedRect", "size": [128, 128], "cornerRadius": 24, "fill": "#FFFFFF"})");
 
     auto* top = Node("TopBar", root, {0, 1}, {1, 1}, {0, 0}, {0, 130}, {0.5f, 1});
     Fill(top, kPanel);
     auto* icon = Node("Money_Icon", top, {0, 0.5f}, {0, 0.5f}, {40, 0}, {80, 80}, {0, 0.5f});
     Fill(icon, Color::white(), CoinSprite())->raycastTarget = false;
-    ui.money = Label(Node("Money_Text", top, {0, 0}, {0.5f, 1}, {140, 0}, {-140, 0}, {0, 0.5f}), "0", 56, kText,
-                     TextAnchor::MiddleLeft);
+    ui.money = Label(Node("Money_Text", top, {0, 0}, {0.5f, 1}, {140, 0}, {-140, 0}, {0, 0.5f}), "0", kTitleType,
+                     kText, TextAnchor::MiddleLeft);
     ui.money->bold = true;
     auto* target = Node("NextTarget", top, {0.5f, 0}, {1, 1}, {-40, 0}, {-40, 0}, {1, 0.5f});
     ui.targetGo = target->gameObject();
-    Label(Node("Target_Caption", target, {0, 0}, {0.55f, 1}, {0, 0}, {0, 0}), Common::LanguageManager::GetStringByKey("NextTarget"), 40,
-          kSecondary, TextAnchor::MiddleRight);
-    ui.target = Label(Node("Target_Text", target, {0.55f, 0}, {1, 1}, {0, 0}, {-10, 0}), "", 56, kGold,
+    Label(Node("Target_Caption", target, {0, 0}, {0.55f, 1}, {0, 0}, {0, 0}),
+          Common::LanguageManager::GetStringByKey("NextTarget"), kBodyType, kSecondary, TextAnchor::MiddleRight);
+    ui.target = Label(Node("Target_Text", target, {0.55f, 0}, {1, 1}, {0, 0}, {-10, 0}), "", kTitleType, kGold,
                       TextAnchor::MiddleRight);
     ui.target->bold = true;
 
     auto* bottom = Node("BottomBar", root, {0, 0}, {1, 0}, {0, 0}, {0, 280}, {0.5f, 0});
     Fill(bottom, kPanel);
     ui.bottomBar = bottom;
-    ui.drop = MakeButton("Drop_Button", bottom, {0.5f, 0.5f}, {0, 0}, {520, 200}, kButton);
+    ui.drop = MakeButton("Drop_Button", bottom, {0, 0}, {540, 190}, {500, 150}, kButton);
     Transform* drop = ui.drop->transform();
-    Label(Node("Drop_Caption", drop, {0, 0.5f}, {1, 1}, {0, 0}, {0, 0}), Common::LanguageManager::GetStringByKey("Drop"), 56, kText,
-          TextAnchor::MiddleCenter)
+    Label(Node("Drop_Caption", drop, {0, 0.45f}, {1, 1}, {0, 0}, {0, 0}),
+          Common::LanguageManager::GetStringByKey("Drop"), kTitleType, kText, TextAnchor::MiddleCenter)
         ->bold = true;
-    ui.stock = Label(Node("DropCoin_Text", drop, {0, 0}, {1, 0.5f}, {0, 0}, {0, 0}), "0/0", 44, kText,
+    ui.stock = Label(Node("DropCoin_Text", drop, {0, 0}, {1, 0.45f}, {0, 6}, {0, 0}), "0/0", kSmallType, kText,
                      TextAnchor::MiddleCenter);
 
-    // Beside the drop button: the windows' entry buttons in two small grids.
-    ui.shop = BarButton("Shop_Button", bottom, {80, 205}, {116, 116}, "UI_Bar_Shop");
-    ui.upgrade = BarButton("Upgrade_Button", bottom, {210, 205}, {116, 116}, "UI_Bar_Upgrade");
-    ui.book = BarButton("Manual_Button", bottom, {80, 75}, {116, 116}, "UI_Bar_Book");
-    ui.rank = BarButton("Rank_Button", bottom, {210, 75}, {116, 116}, "UI_Bar_Rank");
-    ui.chest = BarButton("Chest_Button", bottom, {935, 205}, {250, 116}, "UI_Bar_Chest", 20);
+    ui.chest = BarButton("Chest_Button", bottom, {145, 190}, {250, 150}, "UI_Bar_Chest", 22);
     ui.chestCount = Label(Node("ChestNumber_Text", ui.chest->transform(), {0, 0}, {1, 0.5f}, {0, 4}, {0, 0}), "x0",
-                          30, kGold, TextAnchor::MiddleCenter);
+                          kSmallType, kGold, TextAnchor::MiddleCenter);
     ui.chestCount->bold = true;
-    ui.settings = BarButton("Settings_Button", bottom, {935, 75}, {250, 116}, "UI_Bar_Settings");
-    (void)panel;
+    // Five entry buttons of one size across the bar's lower row.
+    const char* names[] = {"Shop_Button", "Upgrade_Button", "Manual_Button", "Rank_Button", "Settings_Button"};
+    const char* keys[] = {"UI_Bar_Shop", "UI_Bar_Upgrade", "UI_Bar_Book", "UI_Bar_Rank", "UI_Bar_Settings"};
+    Button* row[5] = {};
+    for (int i = 0; i < 5; ++i)
+        row[i] = BarButton(names[i], bottom, {108.f + 216.f * static_cast<float>(i), 58}, {200, 92}, keys[i]);
+    ui.shop = row[0];
+    ui.upgrade = row[1];
+    ui.book = row[2];
+    ui.rank = row[3];
+    ui.settings = row[4];
     return ui;
 }
 

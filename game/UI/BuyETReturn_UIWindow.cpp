@@ -6,6 +6,7 @@
 #include "EffectTrigger/EffectTriggerManager.h"
 #include "EffectTrigger/EffectTriggerRarityExtend.h"
 #include "EffectTrigger/EffectTriggerSlot.h"
+#include "MyCommon/Localization/LanguageManager.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "UI/WindowRows.h"
 
@@ -18,6 +19,7 @@ void BuyETReturn_UIWindow::OnCloned(const engine::CloneMap& map) {
     map.Remap(Upgrade_Button);
     map.Remap(RaritySFXGO);
     map.Remap(RaritySFX);
+    map.Remap(RewardName_Text);
 }
 
 void BuyETReturn_UIWindow::Start() {
@@ -42,6 +44,10 @@ void BuyETReturn_UIWindow::Open(EffectTrigger* effect) {
     rewardET = effect;
     if (!effect) return;
     effect->SetUIIcon(RewardShow_Image.get());
+    if (engine::Text* name = RewardName_Text.get()) {
+        name->text = Common::LanguageManager::GetStringByKey(effect->Name);
+        name->color = EffectTriggerRarityExtend::GetColor(effect->Rarity);
+    }
     UpgradeET(effect);
     RarityVFXShow(effect->Rarity);
 }
@@ -50,6 +56,7 @@ void BuyETReturn_UIWindow::Close() {
     SetVisible(false);
     rewardET = nullptr;
     if (engine::Image* icon = RewardShow_Image.get()) icon->sprite = nullptr;
+    if (engine::Text* name = RewardName_Text.get()) name->text.clear();
 }
 
 void BuyETReturn_UIWindow::UpgradeET(EffectTrigger* effect) {

@@ -4,6 +4,7 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 class EffectTrigger;
 
@@ -19,7 +20,8 @@ class BuyETReturn_UIWindow : public UIWindow {
           Retention_Button(o.Retention_Button),
           Forgo_Button(o.Forgo_Button),
           Upgrade_Button(o.Upgrade_Button),
-          RaritySFXGO(o.RaritySFXGO) {}
+          RaritySFXGO(o.RaritySFXGO),
+          RewardName_Text(o.RewardName_Text) {}
     void OnCloned(const engine::CloneMap& map) override;
 
     engine::Ref<engine::Image> RewardShow_Image;
@@ -29,6 +31,8 @@ class BuyETReturn_UIWindow : public UIWindow {
     engine::Ref<engine::Button> Upgrade_Button;
     engine::Ref<engine::GameObject> RaritySFXGO;
     engine::Ref<engine::ParticleSystem> RaritySFX;  // taken from RaritySFXGO at start
+    // The trigger's name under its icon, in its rarity's colour (as the rune cells show it).
+    engine::Ref<engine::Text> RewardName_Text;
     // A live trigger on the board, already saved in its slot; none while the window is closed.
     engine::Ref<EffectTrigger> rewardET;
 

@@ -16,6 +16,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Shape.h"
+#include "engine/ui/UIParticles.h"
 
 using engine::Color;
 using engine::RectTransform;
@@ -80,15 +81,15 @@ engine::Button* AdvertButton(const std::string& name, Transform* parent, Vector2
                              const std::string& caption) {
     engine::Button* b = MakeButton(name, parent, pos, size, "", Look::kAdvertButton);
     auto* rt = static_cast<RectTransform*>(b->transform());
-    Icon("Play", rt, {-size.x / 2 + 38, 0}, {40, 40}, PlaySprite(), Look::kText);
+    Icon("Play", rt, {-size.x / 2 + 34, 0}, {36, 36}, PlaySprite(), Look::kText);
     engine::Text* t = b->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>();
     t->text = caption;
     t->fontSize = Look::kSmallSize;
     t->bold = true;  // thin strokes fade on the advert colour at this size
-    // The caption keeps to the right of the play mark.
+    // The caption keeps between the play mark and the button's right edge, clear of both.
     auto* captionRt = static_cast<RectTransform*>(t->transform());
-    captionRt->SetSizeDelta({-70, 0});
-    captionRt->SetAnchoredPosition({35, 0});
+    captionRt->SetSizeDelta({-74, 0});
+    captionRt->SetAnchoredPosition({31, 0});
     return b;
 }
 
@@ -111,17 +112,17 @@ engine::Text* PriceLine(RectTransform* row, float y) {
     return price;
 }
 
-// A row's button: its caption a size below the body's, so every language's word fits.
+// A row's button: its caption in the small type, so every language's word fits with room either side.
 engine::Button* RowButton(const std::string& name, RectTransform* row, const std::string& caption) {
-    engine::Button* b = MakeButton(name, row, {175, 0}, {190, 110}, caption);
-    b->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()->fontSize = 34;
+    engine::Button* b = MakeButton(name, row, {170, 0}, {200, 110}, caption);
+    b->transform()->GetChild(0)->gameObject()->GetComponent<engine::Text>()->fontSize = Look::kSmallSize;
     return b;
 }
 
 // A shop row's buy button and the sold-out mark at its place.
 engine::Button* BuyButton(RectTransform* row, engine::GameObject*& soldOut) {
     engine::Button* buy = RowButton("Buy_Button", row, Text("UI_Buy"));
-    RectTransform* mark = Node("SoldOut", row, {0.5f, 0.5f}, {0.5f, 0.5f}, {175, 0}, {190, 110});
+    RectTransform* mark = Node("SoldOut", row, {0.5f, 0.5f}, {0.5f, 0.5f}, {170, 0}, {200, 110});
     RoundedFill(mark, kSoldOut)->raycastTarget = false;
     Label(Stretch("Text", mark), Text("UI_SoldOut"), Look::kSmallSize, Look::kSecondaryText,
           TextAnchor::MiddleCenter);
@@ -198,13 +199,13 @@ Shop_UIWindow* BuildShopWindow(Transform* parent) {
     window->pricesChest10_Text = PriceLine(chest10, -40);
     window->Chest10_Button = BuyButton(chest10, soldOut);
     window->BanBuyShow_Chest10 = soldOut;
-    window->Chest10AD_Button = AdvertButton("AD_Button", chest10, {365, 0}, {170, 110}, Text("UI_Free"));
+    window->Chest10AD_Button = AdvertButton("AD_Button", chest10, {365, 0}, {180, 110}, Text("UI_Free"));
 
     RectTransform* coin = Row("Row_DropCoin", panel, -270, CoinSprite(), Text("UI_Shop_DropCoin"), 35);
     window->pricesDropCoin_Text = PriceLine(coin, -40);
     window->DropCoin_Button = BuyButton(coin, soldOut);
     window->BanBuyShow_DropCoin = soldOut;
-    window->DropCoinAD_Button = AdvertButton("AD_Button", coin, {365, 0}, {170, 110}, "x10");
+    window->DropCoinAD_Button = AdvertButton("AD_Button", coin, {365, 0}, {180, 110}, "x10");
     return window;
 }
 
@@ -219,7 +220,7 @@ Upgrade_UIWindow* BuildUpgradeWindow(Transform* parent) {
     auto buttons = [](RectTransform* row, engine::Ref<engine::Button>& buy,
                       engine::Ref<engine::Button>& video) {
         buy = RowButton("Upgrade_Button", row, Text("UI_Upgrade"));
-        video = AdvertButton("AD_Button", row, {365, 0}, {170, 110}, Text("UI_Free"));
+        video = AdvertButton("AD_Button", row, {365, 0}, {180, 110}, Text("UI_Free"));
     };
 
     RectTransform* award =
@@ -256,23 +257,27 @@ BuyETReturn_UIWindow* BuildChestRewardWindow(Transform* parent) {
     RectTransform* panel = Panel(root, {860, 1000}, Text("UI_ChestReward_Title"));
     auto* window = root->gameObject()->AddComponent<BuyETReturn_UIWindow>();
 
-    // The rarity particles, behind the rune.
-    RectTransform* sfx = Node("RaritySFX", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 190}, {10, 10});
+    // The rarity particles, over the panel and behind the rune, drawn by the interface itself.
+    RectTransform* sfx = Node("RaritySFX", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {10, 10});
     auto* particles = sfx->gameObject()->AddComponent<engine::ParticleSystem>();
+    sfx->gameObject()->AddComponent<engine::UIParticles>();
     particles->shape.type = engine::ParticleShapeType::Circle;
     particles->shape.radius = 60;
     particles->startSpeed = 120;
-    particles->startSize = 18;
+    particles->startSize = 26;
     particles->startLifetime = 1.2f;
-    particles->emission.rateOverTime = 30;
+    particles->emission.rateOverTime = 40;
     sfx->gameObject()->SetActive(false);
     window->RaritySFXGO = sfx->gameObject();
 
-    RectTransform* iconRt = Node("RewardShow_Image", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 190}, {280, 280});
+    RectTransform* iconRt = Node("RewardShow_Image", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {260, 260});
     auto* icon = iconRt->gameObject()->AddComponent<engine::Image>();
     iconRt->gameObject()->AddComponent<engine::Button>()->targetGraphic = icon;
     window->RewardShow_Image = icon;
-    Label(Node("Hint", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {780, 60}), Text("UI_TapRuneHint"),
+    window->RewardName_Text = Label(Node("RewardName_Text", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {780, 80}),
+                                    "", Look::kTitleSize, Look::kText, TextAnchor::MiddleCenter);
+    window->RewardName_Text->bold = true;
+    Label(Node("Hint", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {780, 60}), Text("UI_TapRuneHint"),
           Look::kSmallSize, Look::kSecondaryText, TextAnchor::MiddleCenter);
 
     window->Retention_Button =

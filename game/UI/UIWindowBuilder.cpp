@@ -63,11 +63,11 @@ RectTransform* WindowRoot(const std::string& name, Transform* parent, Color dim)
     return root;
 }
 
-RectTransform* Panel(RectTransform* root, Vector2 size, const std::string& title) {
+RectTransform* Panel(RectTransform* root, Vector2 size, const std::string& title, Color fill, Color barColour) {
     RectTransform* panel = Node("Panel", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, size);
-    RoundedFill(panel, Look::kPanel);
+    RoundedFill(panel, fill);
     RectTransform* bar = Node("TitleBar", panel, {0, 1}, {1, 1}, {0, 0}, {0, 120}, {0.5f, 1});
-    RoundedFill(bar, Look::kTitleBar)->raycastTarget = false;
+    RoundedFill(bar, barColour)->raycastTarget = false;
     engine::Text* caption = Label(Node("Title", bar, {0, 0}, {1, 1}, {0, 0}, {-40, 0}), title,
                                   Look::kTitleSize, Look::kText, TextAnchor::MiddleCenter);
     caption->bold = true;
@@ -122,16 +122,20 @@ TipWindow* BuildTipWindow(Transform* parent) {
     RectTransform* root = WindowRoot("TipWindow", parent, Look::kTipDim);
     // Wired before it wakes: the dialog binds its acknowledge button on wake-up.
     root->gameObject()->SetActive(false);
-    RectTransform* panel = Panel(root, {860, 620}, Text("UI_Tip_Title"));
+    const Vector2 size{Look::kTipWidth, 600};
+    // The shadow first, so the panel draws over it.
+    RectTransform* shadow = Node("Shadow", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {14, -18}, size);
+    RoundedFill(shadow, Look::kTipShadow)->raycastTarget = false;
+    RectTransform* panel = Panel(root, size, Text("UI_Tip_Title"), Look::kTipPanel, Look::kTipTitleBar);
 
-    auto* message = Label(Node("Message", panel, {0, 0}, {1, 1}, {0, 40}, {-100, -360}), "", Look::kBodySize,
+    auto* message = Label(Node("Message", panel, {0, 0}, {1, 1}, {0, 40}, {-80, -340}), "", Look::kBodySize,
                           Look::kText, TextAnchor::MiddleCenter);
     // Tips also carry a server's own text: shown as typed, never read as markup.
     message->supportRichText = false;
 
-    engine::Button* read = MakeButton("Read_Button", panel, {0, -220}, {360, 120}, Text("UI_Read"));
-    engine::Button* yes = MakeButton("Yes_Button", panel, {-200, -220}, {340, 120}, "");
-    engine::Button* no = MakeButton("No_Button", panel, {200, -220}, {340, 120}, Text("UI_No"));
+    engine::Button* read = MakeButton("Read_Button", panel, {0, -210}, {340, 120}, Text("UI_Read"));
+    engine::Button* yes = MakeButton("Yes_Button", panel, {-165, -210}, {290, 120}, "");
+    engine::Button* no = MakeButton("No_Button", panel, {165, -210}, {290, 120}, Text("UI_No"));
     engine::Text* yesText =
         Common::TransformHelper::FindComponent<engine::Text>(yes->transform(), "Text", false);
     yesText->text = Text("UI_Yes");

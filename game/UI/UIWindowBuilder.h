@@ -28,6 +28,11 @@ constexpr engine::Color kSecondaryText = engine::Color::FromHex(0xAAB4CC);
 constexpr engine::Color kGold = engine::Color::FromHex(0xFFC83D);
 constexpr engine::Color kWindowDim{0.05f, 0.07f, 0.12f, 0.6f};
 constexpr engine::Color kTipDim{0.05f, 0.07f, 0.12f, 0.35f};
+// Tips stand out from the window under them: a lighter panel of their own, narrower, with a shadow.
+constexpr engine::Color kTipPanel = engine::Color::FromHex(0x33497A);
+constexpr engine::Color kTipTitleBar = engine::Color::FromHex(0x4560A0);
+constexpr engine::Color kTipShadow{0, 0, 0, 0.45f};
+constexpr float kTipWidth = 720;
 constexpr float kCornerRadius = 24;
 constexpr int kTitleSize = 56;
 constexpr int kBodySize = 40;
@@ -54,7 +59,8 @@ engine::RectTransform* Stretch(const std::string& name, engine::Transform* paren
 // while it shows.
 engine::RectTransform* WindowRoot(const std::string& name, engine::Transform* parent, engine::Color dim);
 // The centred panel of a window with its title bar.
-engine::RectTransform* Panel(engine::RectTransform* root, engine::Vector2 size, const std::string& title);
+engine::RectTransform* Panel(engine::RectTransform* root, engine::Vector2 size, const std::string& title,
+                             engine::Color fill = Look::kPanel, engine::Color bar = Look::kTitleBar);
 engine::Button* MakeButton(const std::string& name, engine::Transform* parent, engine::Vector2 pos,
                            engine::Vector2 size, const std::string& caption,
                            engine::Color color = Look::kButton);

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Window.h"
 #include "input/SdlInput.h"
 
 using namespace engine;
@@ -62,6 +63,53 @@ TEST_F(InputSdl, MouseRowsAreFlippedToYUp) {
         FeedSdlEvent(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, c.x, c.y), 540, 960);
         rt.RunFrames(1);
     }
+}
+
+// A window of another shape shows the 540 x 960 picture between bars: presses land in the picture's
+// own pixels at three window sizes, and a finger's fraction of the window does too.
+TEST_F(InputSdl, PressesLandInTheLetterboxedPicture) {
+    struct Case {
+        Vector2Int window;
+        int x, y;
+        Vector3 expected;
+    } cases[] = {
+        {{540, 960}, 270, 480, {270, 479, 0}},
+        {{800, 960}, 130, 0, {0, 959, 0}},      // bars of 130 px at each side
+        {{800, 960}, 669, 959, {539, 0, 0}},
+        {{1000, 900}, 247, 899, {0, 0, 0}},     // a 506 x 900 picture from x 247
+        {{1000, 900}, 500, 450, {253, 449, 0}},
+        {{1000, 900}, 20, 450, {-227, 449, 0}},  // over the left bar: outside the picture
+    };
+    for (const Case& c : cases) {
+        RectInt picture = FitAspect(c.window, {540, 960});
+        FeedSdlEvent(MouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, c.x, c.y), picture, c.window);
+        rt.RunFrames(1);
+        EXPECT_EQ(Input::mousePosition(), c.expected) << c.window.x << "x" << c.window.y << " at " << c.x;
+        FeedSdlEvent(MouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, c.x, c.y), picture, c.window);
+        rt.RunFrames(1);
+    }
+    FeedSdlEvent(Finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f), FitAspect({801, 961}, {540, 960}), {801, 961});
+    rt.RunFrames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.x, 400.f - 130.f);
+    EXPECT_FLOAT_EQ(Input::GetTouch(0).position.y, 480.f);
+}
+
+TEST(WindowShape, FitAspectCentresTheLargestPictureOfTheShape) {
+    struct Case {
+        Vector2Int outer, aspect;
+        RectInt expected;
+    } cases[] = {
+        {{540, 960}, {540, 960}, {0, 0, 540, 960}},
+        {{1080, 1920}, {540, 960}, {0, 0, 1080, 1920}},
+        {{800, 960}, {540, 960}, {130, 0, 540, 960}},
+        {{1000, 900}, {540, 960}, {247, 0, 506, 900}},
+        {{540, 1200}, {540, 960}, {0, 120, 540, 960}},
+        {{300, 200}, {0, 0}, {0, 0, 300, 200}},
+        {{1, 1}, {540, 960}, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitAspect(c.outer, c.aspect), c.expected) << c.outer.x << "x" << c.outer.y;
 }
 
 TEST_F(InputSdl, ButtonsMapLeftRightMiddle) {

@@ -147,3 +147,67 @@ TEST_F(RenderShape, SpriteFilesLoadShapesAndRefuseOtherKinds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The columns and rows of a glyph's white strokes over a dark disc.
+struct Ink {
+    int left = 0, right = 0, top = 0, bottom = 0, total = 0;
+};
+Ink GlyphInk(const Texture& t) {
+    Ink ink;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x) {
+            Color32 p = t.GetPixel(x, y);
+            if (p.r < 230 || p.g < 230 || p.b < 230) continue;
+            ++ink.total;
+            (x < t.width() / 2 ? ink.left : ink.right) += 1;
+            (y < t.height() / 2 ? ink.bottom : ink.top) += 1;
+        }
+    return ink;
+}
+
+TEST(RenderGlyph, EveryGlyphDrawsWhiteStrokesInsideTheShapeAndAnUnknownOneIsRefused) {
+    for (const char* g : {"coin", "cross", "sword", "skull", "hand", "shield", "arrow", "swirl", "twinCircles",
+                          "downArrow", "wall", "bin"}) {
+        SCOPED_TRACE(g);
+        const std::string json =
+            std::string(R"({"shape": "circle", "size": 96, "fill": "#203050", "glyph": ")") + g + "\"}";
+        Ink ink = GlyphInk(Raster(json));
+        // A real picture: a good part of the disc, and never all of it.
+        EXPECT_GT(ink.total, 400);
+        EXPECT_LT(ink.total, 4000);
+    }
+    std::string error;
+    EXPECT_FALSE(ParseShape(nlohmann::json::parse(R"({"shape": "circle", "size": 9, "glyph": "moon"})"), &error));
+    EXPECT_NE(error.find("glyph"), std::string::npos);
+    EXPECT_FALSE(ParseShape(nlohmann::json::parse(R"({"shape": "circle", "size": 9, "glyphScale": 3})"), &error));
+    EXPECT_NE(error.find("glyphScale"), std::string::npos);
+}
+
+TEST(RenderGlyph, AnArrowPointsWhereItsAngleSays) {
+    // The head is the wide end: more ink on its side.
+    auto arrow = [](int angle) {
+        return GlyphInk(Raster(R"({"shape": "circle", "size": 96, "fill": "#203050", "glyph": "arrow", "glyphAngle": )" +
+                               std::to_string(angle) + "}"));
+    };
+    Ink right = arrow(0), left = arrow(180), up = arrow(90);
+    EXPECT_GT(right.right, right.left * 1.3);
+    EXPECT_GT(left.left, left.right * 1.3);
+    EXPECT_GT(up.top, up.bottom * 1.3);
+    Ink down = GlyphInk(Raster(R"({"shape": "circle", "size": 96, "fill": "#203050", "glyph": "downArrow"})"));
+    EXPECT_GT(down.bottom, down.top);
+}
+
+TEST(RenderGlyph, TheGlyphOutlineRingsTheStrokes) {
+    Texture t = Raster(
+        R"({"shape": "circle", "size": 96, "fill": "#FFFFFF", "glyph": "cross", "glyphOutline": "#000000", "glyphOutlineWidth": 5})");
+    // The cross's arms run corner to corner: white along them, a dark edge beside them, white body beyond.
+    int dark = 0;
+    for (int y = 0; y < 96; ++y)
+        for (int x = 0; x < 96; ++x) dark += t.GetPixel(x, y).a > 200 && t.GetPixel(x, y).r < 40;
+    EXPECT_GT(dark, 500);
+    EXPECT_GT(t.GetPixel(48, 48).r, 230);
+}
+
+}  // namespace

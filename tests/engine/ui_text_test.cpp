@@ -79,6 +79,24 @@ TEST(UiTextLayout, CjkGlyphsComeFromTheFallbackFontNotAsEmptyBoxes) {
     EXPECT_NEAR(a->glyphs[0].advance, 20, 3);
 }
 
+// The CJK face has no bold cut: bold Chinese is drawn in its regular weight (a smeared faux bold blurs
+// small type), while bold Latin takes the bold face.
+TEST(UiTextLayout, BoldCjkKeepsTheRegularStrokesAndBoldLatinTakesTheBoldFace) {
+    for (int px : {15, 22, 40}) {
+        SCOPED_TRACE(px);
+        TextSettings regular = Box("升级商店", 200, 60), bold = regular;
+        regular.pixelSize = bold.pixelSize = px;
+        bold.bold = true;
+        auto r = TextLayout::Layout(regular), b = TextLayout::Layout(bold);
+        ASSERT_TRUE(r->bitmap && b->bitmap);
+        EXPECT_EQ(r->bitmap->rgba, b->bitmap->rgba);
+        TextSettings latin = Box("Upgrade", 200, 60), latinBold = latin;
+        latin.pixelSize = latinBold.pixelSize = px;
+        latinBold.bold = true;
+        EXPECT_GT(InkPixels(*TextLayout::Layout(latinBold)->bitmap), InkPixels(*TextLayout::Layout(latin)->bitmap));
+    }
+}
+
 TEST(UiTextLayout, WrapsAtSpacesAndBetweenCjkCharactersWithinTheBox) {
     struct Case {
         const char* text;

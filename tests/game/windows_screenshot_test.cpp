@@ -71,6 +71,10 @@ TEST_F(WindowShot, HiddenWindowsDrawNothing) {
 }
 
 TEST_F(WindowShot, ATipIsAPanelWithItsMessageAndButtonDrawn) {
+    // A light screen behind, so the dim and the shadow show.
+    RectTransform* behind = UIWindowBuilder::Stretch("Behind", canvas->transform());
+    behind->gameObject()->AddComponent<Image>()->color = Color::FromHex(0x8090A0);
+    behind->SetAsFirstSibling();
     tips->ShowTip("Not enough money.");
     rt.RunFrames(1);
     TipWindow* tip = tips->uiTips[0].get();
@@ -78,12 +82,20 @@ TEST_F(WindowShot, ATipIsAPanelWithItsMessageAndButtonDrawn) {
 
     RectInt panel = ScreenRect(Child(tip, "Panel"));
     int midY = panel.y + panel.height / 2;
-    EXPECT_TRUE(Near(shot.GetPixel(panel.x + 20, midY), Of(UIWindowBuilder::Look::kPanel)));
+    // The tip's own colours, unlike the window panels under it, and narrower than they are (720 of
+    // the reference 1080: 360 px here).
+    const Color32 tipPanel = Of(UIWindowBuilder::Look::kTipPanel);
+    EXPECT_FALSE(Near(tipPanel, Of(UIWindowBuilder::Look::kPanel), 12));
+    EXPECT_NEAR(panel.width, 359, 2);
+    EXPECT_TRUE(Near(shot.GetPixel(panel.x + 20, midY), tipPanel));
     // Rounded corners: the panel's very corner shows what lies behind, a little inside it the panel.
-    EXPECT_FALSE(Near(shot.GetPixel(panel.x + 1, panel.y + 1), Of(UIWindowBuilder::Look::kPanel)));
-    EXPECT_TRUE(Near(shot.GetPixel(panel.x + 14, panel.y + 14), Of(UIWindowBuilder::Look::kPanel)));
+    EXPECT_FALSE(Near(shot.GetPixel(panel.x + 1, panel.y + 1), tipPanel));
+    EXPECT_TRUE(Near(shot.GetPixel(panel.x + 14, panel.y + 14), tipPanel));
     EXPECT_TRUE(Near(shot.GetPixel(panel.x + panel.width / 2, panel.yMax() - 6),
-                     Of(UIWindowBuilder::Look::kTitleBar)));
+                     Of(UIWindowBuilder::Look::kTipTitleBar)));
+    // A shadow below and to the right of the panel: darker than the dimmed screen beside it.
+    Color32 shadow = shot.GetPixel(panel.xMax() + 4, midY), open = shot.GetPixel(panel.xMax() + 30, midY);
+    EXPECT_LT(shadow.r + shadow.g + shadow.b + 20, open.r + open.g + open.b);
 
     RectInt message = ScreenRect(tip->message_Text.get());
     EXPECT_GT(Ink(shot, message, Of(UIWindowBuilder::Look::kText)), 150);
@@ -93,7 +105,7 @@ TEST_F(WindowShot, ATipIsAPanelWithItsMessageAndButtonDrawn) {
     EXPECT_GT(Ink(shot, read, Of(UIWindowBuilder::Look::kText)), 30);
     // The screen beside the dialog is dimmed, not covered.
     Color32 beside = shot.GetPixel(5, 5);
-    EXPECT_FALSE(Near(beside, Of(UIWindowBuilder::Look::kPanel)));
+    EXPECT_FALSE(Near(beside, tipPanel));
 
     tip->CloseTipsWindow();
     Texture after = Shot();

@@ -45,7 +45,7 @@ bool VirtualDisplay::Start(const std::string& log) {
         display_ = std::string(":").append(std::to_string(n));
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
         if (std::filesystem::exists(socket)) continue;
-        server_ = Spawn({"Xvfb", display_, "-screen", "0", "720x1100x24", "-nolisten", "tcp"}, {}, log);
+        server_ = Spawn({"Xvfb", display_, "-screen", "0", "1100x1100x24", "-nolisten", "tcp"}, {}, log);
         if (server_ < 0) return false;
         for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until;) {
             if (std::filesystem::exists(socket)) return true;

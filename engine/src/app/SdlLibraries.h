@@ -29,7 +29,7 @@ namespace engine {
 #define ZORBEL_TTF_FUNCTIONS(X)                                                                               \
     X(TTF_, CloseFont) X(TTF_, FontAscent) X(TTF_, FontLineSkip) X(TTF_, GlyphIsProvided32)                   \
     X(TTF_, GlyphMetrics32) X(TTF_, Init) X(TTF_, OpenFont) X(TTF_, Quit) X(TTF_, RenderUTF8_Blended)         \
-    X(TTF_, SetFontStyle) X(TTF_, WasInit)
+    X(TTF_, SetFontHinting) X(TTF_, SetFontStyle) X(TTF_, WasInit)
 
 #define ZORBEL_MIX_FUNCTIONS(X)                                                                               \
     X(Mix_, AllocateChannels) X(Mix_, CloseAudio) X(Mix_, ExpireChannel) X(Mix_, FreeChunk) X(Mix_, HaltChannel) \

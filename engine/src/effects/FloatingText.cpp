@@ -12,7 +12,8 @@ FloatingText::FloatingText(const FloatingText& o)
       color(o.color),
       riseSpeed(o.riseSpeed),
       fadeTime(o.fadeTime),
-      fontSize(o.fontSize) {}
+      fontSize(o.fontSize),
+      outline(o.outline) {}
 
 Color FloatingText::currentColor() const {
     float left = fadeTime > 0 ? 1.f - elapsed_ / fadeTime : 0.f;

@@ -9,13 +9,17 @@ namespace {
 
 InputSystem* Sys() { return Runtime::HasCurrent() ? &Runtime::Current().Get<InputSystem>() : nullptr; }
 
-// SDL pixel rows run 0 (top) to height-1 (bottom); ours run 0 (bottom) to height-1 (top).
-Vector2 FlipPixel(int x, int y, int height) {
-    return {static_cast<float>(x), static_cast<float>(height - 1 - y)};
+// SDL pixel rows run 0 (top) to height-1 (bottom); ours run 0 (bottom) to height-1 (top), counted
+// from the picture's own corner.
+Vector2 ToPicture(float x, float y, const RectInt& picture) {
+    return {x - static_cast<float>(picture.x), static_cast<float>(picture.height - 1) - (y - static_cast<float>(picture.y))};
+}
+Vector2 FlipPixel(int x, int y, const RectInt& picture) {
+    return ToPicture(static_cast<float>(x), static_cast<float>(y), picture);
 }
 
-Vector2 FingerPixel(float fx, float fy, int width, int height) {
-    return {fx * static_cast<float>(width - 1), (1.f - fy) * static_cast<float>(height - 1)};
+Vector2 FingerPixel(float fx, float fy, Vector2Int window, const RectInt& picture) {
+    return ToPicture(fx * static_cast<float>(window.x - 1), fy * static_cast<float>(window.y - 1), picture);
 }
 
 int MouseButtonIndex(Uint8 sdlButton) {
@@ -69,18 +73,22 @@ KeyCode KeyFromSdl(SDL_Keycode key) {
 }
 
 void FeedSdlEvent(const SDL_Event& event, int windowWidth, int windowHeight) {
+    FeedSdlEvent(event, RectInt{0, 0, windowWidth, windowHeight}, Vector2Int{windowWidth, windowHeight});
+}
+
+void FeedSdlEvent(const SDL_Event& event, const RectInt& picture, Vector2Int window) {
     InputSystem* in = Sys();
     if (!in) return;
     switch (event.type) {
         case SDL_MOUSEMOTION:
-            in->InjectMouseMove(FlipPixel(event.motion.x, event.motion.y, windowHeight));
+            in->InjectMouseMove(FlipPixel(event.motion.x, event.motion.y, picture));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             int b = MouseButtonIndex(event.button.button);
             if (b < 0) break;
             bool down = event.type == SDL_MOUSEBUTTONDOWN;
-            Vector2 p = FlipPixel(event.button.x, event.button.y, windowHeight);
+            Vector2 p = FlipPixel(event.button.x, event.button.y, picture);
             in->InjectMouseButton(b, down, p, event.button.which == SDL_TOUCH_MOUSEID);
             break;
         }
@@ -106,7 +114,7 @@ void FeedSdlEvent(const SDL_Event& event, int windowWidth, int windowHeight) {
                                : event.type == SDL_FINGERUP ? TouchPhase::Ended
                                                             : TouchPhase::Moved;
             in->FeedDeviceTouch(static_cast<std::int64_t>(event.tfinger.fingerId), phase,
-                                FingerPixel(event.tfinger.x, event.tfinger.y, windowWidth, windowHeight));
+                                FingerPixel(event.tfinger.x, event.tfinger.y, window, picture));
             break;
         }
         default:

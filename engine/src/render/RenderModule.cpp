@@ -4,6 +4,7 @@
 #include "engine/effects/FloatingText.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIParticles.h"
 #include "engine/render/Shape.h"
 
 #include <algorithm>
@@ -52,7 +53,18 @@ void RenderModule::DrawFloatingTexts(Renderer& r) {
         }
         Vector3 at = ft.transform()->position();
         Vector2 size{bmp.width / pixelsPerUnit, bmp.height / pixelsPerUnit};
-        r.DrawTexture(*tex, nullptr, {at.x, at.y}, size, 0, ft.currentColor());
+        Color colour = ft.currentColor();
+        // A white outline keeps the number readable over pegs, runes and coins of any colour: the
+        // same letters in white, shifted all round, under the coloured ones.
+        if (ft.outline) {
+            const float step = std::max(1.f, static_cast<float>(ts.pixelSize) / 14.f) / pixelsPerUnit;
+            const Color edge{1, 1, 1, colour.a};
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    if (dx || dy)
+                        r.DrawTexture(*tex, nullptr, {at.x + dx * step, at.y + dy * step}, size, 0, edge);
+        }
+        r.DrawTexture(*tex, nullptr, {at.x, at.y}, size, 0, colour);
     });
     textTextures_ = std::move(used);
 }
@@ -65,7 +77,9 @@ void RenderModule::DrawParticles(Renderer& r) {
         dot.width = dot.height = 32;
         particleDot_ = MakeShapeSprite(dot, "particle");
     }
-    fx->VisitParticles([&](const ParticleSystem&, const Particle& p) {
+    fx->VisitParticles([&](const ParticleSystem& system, const Particle& p) {
+        // The interface draws its own particles, among its graphics.
+        if (system.GetComponent<UIParticles>()) return;
         r.DrawSprite(*particleDot_, p.position, {p.size, p.size}, p.rotation, p.color);
     });
 }

@@ -40,6 +40,20 @@ class SdlEventPump final : public System {
 
 }  // namespace
 
+// --- window shape ------------------------------------------------------------------------------
+
+RectInt FitAspect(Vector2Int outer, Vector2Int aspect) {
+    if (aspect.x <= 0 || aspect.y <= 0 || outer.x <= 0 || outer.y <= 0) return {0, 0, outer.x, outer.y};
+    // Compared in 64 bits: which side is the tight one, then the other side rounded to the nearest pixel.
+    const std::int64_t ax = aspect.x, ay = aspect.y, ox = outer.x, oy = outer.y;
+    int w = outer.x, h = outer.y;
+    if (ox * ay > oy * ax) w = static_cast<int>((oy * ax * 2 + ay) / (ay * 2));
+    else h = static_cast<int>((ox * ay * 2 + ax) / (ax * 2));
+    w = std::clamp(w, 1, outer.x);
+    h = std::clamp(h, 1, outer.y);
+    return {(outer.x - w) / 2, (outer.y - h) / 2, w, h};
+}
+
 // --- events ------------------------------------------------------------------------------------
 
 int AddSdlEventListener(std::function<void(const SDL_Event&)> listener) {
@@ -83,8 +97,13 @@ bool OpenWindow(const WindowOptions& options) {
     static int inputListener = 0;
     if (inputListener == 0)
         inputListener = AddSdlEventListener([](const SDL_Event& e) {
+            // Pointer positions land in the picture, bars or not.
             Vector2Int size = SdlWindowSize();
-            FeedSdlEvent(e, size.x, size.y);
+            RectInt picture{0, 0, size.x, size.y};
+            if (Runtime::HasCurrent())
+                if (auto* r = dynamic_cast<SdlRenderer*>(&Runtime::Current().Get<RenderModule>().renderer()))
+                    picture = r->WindowContent();
+            FeedSdlEvent(e, picture, size);
         });
     InstallSdlTextInput();
     return true;
@@ -118,6 +137,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::Open(const WindowOptions& o) {
         return nullptr;
     }
     std::unique_ptr<SdlRenderer> r(new SdlRenderer());
+    if (o.keepAspect) r->aspect_ = {o.width, o.height};
     Uint32 flags = SDL_WINDOW_SHOWN | (o.resizable ? SDL_WINDOW_RESIZABLE : 0);
     r->window_ = Sdl().CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
                                   o.height, flags);
@@ -152,10 +172,23 @@ SdlRenderer::~SdlRenderer() {
     Sdl().QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-Vector2Int SdlRenderer::size() const {
+Vector2Int SdlRenderer::OutputSize() const {
     int w = 0, h = 0;
     if (Sdl().GetRendererOutputSize(renderer_, &w, &h) != 0) Sdl().GetWindowSize(window_, &w, &h);
     return {w, h};
+}
+
+RectInt SdlRenderer::content() const { return FitAspect(OutputSize(), aspect_); }
+
+RectInt SdlRenderer::WindowContent() const {
+    int w = 0, h = 0;
+    Sdl().GetWindowSize(window_, &w, &h);
+    return FitAspect({w, h}, aspect_);
+}
+
+Vector2Int SdlRenderer::size() const {
+    RectInt c = content();
+    return {c.width, c.height};
 }
 
 void SdlRenderer::Present() {
@@ -203,8 +236,14 @@ SDL_Texture* SdlRenderer::Upload(const Texture& t) {
 }
 
 void SdlRenderer::ClearTarget(Color bg) {
-    Sdl().SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), Byte(bg.a));
+    // The bars black (a clear ignores the clip), the picture in the background colour.
+    Sdl().SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     Sdl().RenderClear(renderer_);
+    SDL_FRect c{static_cast<float>(content_.x), static_cast<float>(content_.y),
+                static_cast<float>(content_.width), static_cast<float>(content_.height)};
+    Sdl().SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    Sdl().SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), Byte(bg.a));
+    Sdl().RenderFillRectF(renderer_, &c);
 }
 
 void SdlRenderer::DrawQuad(const Texture& texture, const RectInt& src, Vector2 center, Vector2 size,
@@ -212,10 +251,10 @@ void SdlRenderer::DrawQuad(const Texture& texture, const RectInt& src, Vector2 c
     if (clipEmpty_) return;
     SDL_Texture* tex = Upload(texture);
     if (!tex) return;
-    int h = this->size().y;
+    const int h = content_.height;
     float w = std::fabs(size.x), hh = std::fabs(size.y);
     SDL_Rect s{src.x, texture.height() - src.yMax(), src.width, src.height};
-    SDL_FRect d{center.x - w / 2, h - center.y - hh / 2, w, hh};
+    SDL_FRect d{content_.x + center.x - w / 2, content_.y + h - center.y - hh / 2, w, hh};
     int flip = (size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (size.y < 0 ? SDL_FLIP_VERTICAL : 0);
     Sdl().SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     Sdl().SetTextureAlphaMod(tex, Byte(tint.a));
@@ -225,21 +264,23 @@ void SdlRenderer::DrawQuad(const Texture& texture, const RectInt& src, Vector2 c
 
 void SdlRenderer::DrawFill(const Rect& rect, Color c) {
     if (clipEmpty_) return;
-    int h = size().y;
-    SDL_FRect d{rect.x, h - rect.yMax(), rect.width, rect.height};
+    const int h = content_.height;
+    SDL_FRect d{content_.x + rect.x, content_.y + h - rect.yMax(), rect.width, rect.height};
     Sdl().SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     Sdl().SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
     Sdl().RenderFillRectF(renderer_, &d);
 }
 
 void SdlRenderer::ApplyClip(const RectInt* clip) {
-    clipEmpty_ = clip && clip->empty();
-    if (!clip || clipEmpty_) {
-        Sdl().RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
-    int h = size().y;
-    SDL_Rect r{clip->x, h - clip->yMax(), clip->width, clip->height};
+    // Unclipped means the whole picture: nothing draws over the bars. Called first in every frame, so
+    // the picture's place is taken here, once a frame.
+    if (!clip) content_ = content();
+    RectInt c = clip ? RectInt::Intersect(*clip, {0, 0, content_.width, content_.height})
+                     : RectInt{0, 0, content_.width, content_.height};
+    // A clip wholly off the picture draws nothing (SDL would read an empty rectangle as no clip).
+    clipEmpty_ = c.empty();
+    if (clipEmpty_) return;
+    SDL_Rect r{content_.x + c.x, content_.y + content_.height - c.yMax(), c.width, c.height};
     Sdl().RenderSetClipRect(renderer_, &r);
 }
 

@@ -18,7 +18,14 @@ class SdlRenderer final : public Renderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // The picture's size: the window's drawable area, or with a kept aspect the part of it between the
+    // bars.
     Vector2Int size() const override;
+    // Where the picture lies in the drawable area (pixels from its top-left corner).
+    RectInt content() const;
+    // The same in the window's own coordinates, where pointer events come (a high-density display
+    // draws more pixels than it has window units).
+    RectInt WindowContent() const;
     void Present() override;
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
@@ -32,6 +39,7 @@ class SdlRenderer final : public Renderer {
 
   private:
     SdlRenderer() = default;
+    Vector2Int OutputSize() const;
     struct Entry {
         SDL_Texture* texture = nullptr;
         std::uint64_t version = 0;
@@ -45,6 +53,8 @@ class SdlRenderer final : public Renderer {
     std::unordered_map<std::uint64_t, Entry> cache_;
     std::uint64_t frame_ = 0;
     bool clipEmpty_ = false;
+    Vector2Int aspect_{0, 0};  // (0, 0): the picture fills the window
+    RectInt content_;          // as of the frame's start
 };
 
 }  // namespace engine

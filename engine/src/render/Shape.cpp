@@ -4,27 +4,14 @@
 #include <cmath>
 #include <vector>
 
+#include "render/Glyphs.h"
+
 namespace engine {
 namespace {
 
 constexpr int kMaxSide = 4096;
 
 float Len(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
-// Signed distance to a simple polygon (negative inside).
-float PolygonDistance(Vector2 p, const std::vector<Vector2>& v) {
-    float d = Vector2::Dot(p - v[0], p - v[0]);
-    float s = 1;
-    for (std::size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
-        Vector2 e = v[j] - v[i], w = p - v[i];
-        float t = Mathf::Clamp01(Vector2::Dot(w, e) / Vector2::Dot(e, e));
-        Vector2 b = w - e * t;
-        d = std::min(d, Vector2::Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
-    }
-    return s * std::sqrt(d);
-}
 
 std::vector<Vector2> RadialPolygon(int corners, float outer, float inner, float angleDeg) {
     std::vector<Vector2> v;
@@ -131,6 +118,28 @@ bool ReadSide(const nlohmann::json& v, int& out) {
     return true;
 }
 
+// The glyph over the shape's middle: its outline band first, then its strokes, each blended over.
+void DrawGlyph(const ShapeDesc& d, std::vector<Color32>& px) {
+    const float half = static_cast<float>(std::min(d.width, d.height)) * d.glyphScale;
+    if (half <= 0) return;
+    const float ow = d.glyphOutline.a > 0 ? d.glyphOutlineWidth : 0.f;
+    const float a = -d.glyphAngle * Mathf::Deg2Rad, c = std::cos(a), sn = std::sin(a);
+    for (int y = 0; y < d.height; ++y)
+        for (int x = 0; x < d.width; ++x) {
+            Vector2 p{x + 0.5f - d.width / 2.f, y + 0.5f - d.height / 2.f};
+            // Into the glyph's frame: turned back by its angle, one unit per half-size.
+            Vector2 q{(c * p.x - sn * p.y) / half, (sn * p.x + c * p.y) / half};
+            if (std::fabs(q.x) > 1.5f || std::fabs(q.y) > 1.5f) continue;
+            float dist = GlyphDistance(d.glyph, q) * half;
+            float stroke = Mathf::Clamp01(0.5f - dist);
+            float edge = ow > 0 ? Mathf::Clamp01(0.5f - (dist - ow)) : 0.f;
+            if (stroke <= 0 && edge <= 0) continue;
+            Color32& out = px[static_cast<std::size_t>(y) * d.width + x];
+            if (edge > 0) out = BlendOver(out, {d.glyphOutline.r, d.glyphOutline.g, d.glyphOutline.b, d.glyphOutline.a * edge});
+            if (stroke > 0) out = BlendOver(out, {d.glyphColor.r, d.glyphColor.g, d.glyphColor.b, d.glyphColor.a * stroke});
+        }
+}
+
 }  // namespace
 
 std::optional<Color> ParseHexColor(std::string_view t) {
@@ -201,7 +210,20 @@ std::optional<ShapeDesc> ParseShape(const nlohmann::json& j, std::string* error)
               ReadNumber(j, "angle", d.angle, -360, 360, error) &&
               ReadNumber(j, "shaftWidth", d.shaftWidth, 0.05f, 1, error) &&
               ReadNumber(j, "headLength", d.headLength, 0.05f, 1, error);
+    ok = ok && ReadColor(j, "glyphColor", d.glyphColor, error) && ReadColor(j, "glyphOutline", d.glyphOutline, error) &&
+         ReadNumber(j, "glyphOutlineWidth", d.glyphOutlineWidth, 0, big, error) &&
+         ReadNumber(j, "glyphScale", d.glyphScale, 0.05f, 0.5f, error) &&
+         ReadNumber(j, "glyphAngle", d.glyphAngle, -360, 360, error);
     if (!ok) return std::nullopt;
+    if (auto g = j.find("glyph"); g != j.end()) {
+        bool known = false;
+        if (g->is_string()) d.glyph = GlyphByName(g->get<std::string>(), known);
+        if (!known) {
+            Fail(error, "field 'glyph': expected one of coin, cross, sword, skull, hand, shield, arrow, swirl, "
+                        "twinCircles, downArrow, wall, bin");
+            return std::nullopt;
+        }
+    }
     d.points = static_cast<int>(points);
     d.sides = static_cast<int>(sides);
     return d;
@@ -231,6 +253,7 @@ Texture RasterizeShape(const ShapeDesc& desc) {
                     (d.fill.b * fa + d.outline.b * oa) / a, a};
             px[static_cast<std::size_t>(y) * d.width + x] = Color32::FromColor(c);
         }
+    if (d.glyph != Glyph::None) DrawGlyph(d, px);
     out.SetPixels(px);
     return out;
 }

@@ -269,8 +269,10 @@ private:
         auto it = cjkOpen_.find(key);
         if (it != cjkOpen_.end()) return it->second;
         TTF_Font* f = Ttf().OpenFont(path_[kCjk].c_str(), px);
+        // The CJK face has no bold cut, and a bold made by smearing its strokes blurs small type: bold
+        // CJK text stays in the regular weight, hinted to the pixel grid.
         if (!f) Debug::LogError(std::string("Text: cannot open font ") + path_[kCjk] + ": " + SdlError());
-        else if (bold) Ttf().SetFontStyle(f, TTF_STYLE_BOLD);  // the CJK face has no bold cut
+        else Ttf().SetFontHinting(f, TTF_HINTING_NORMAL);
         cjkOpen_[key] = f;
         return f;
     }

@@ -350,7 +350,16 @@ void UISystem::Draw(Renderer& r) {
                     auto& slot = bitmaps_[cmd.bitmap->id];
                     if (!slot.texture) slot.texture = BitmapToTexture(*cmd.bitmap);
                     slot.lastUse = draws_;
-                    r.DrawTexture(*slot.texture, nullptr, q.center, q.size, q.angle, cmd.color, Space::Screen);
+                    Vector2 centre = q.center, quad = q.size;
+                    const Vector2 texels{static_cast<float>(cmd.bitmap->width), static_cast<float>(cmd.bitmap->height)};
+                    // Text laid out at its size on screen goes texel for pixel onto whole pixels: between
+                    // them, sampling would halve every one-pixel stroke into two faint ones.
+                    if (q.axisAligned && std::fabs(quad.x - texels.x) < 1 && std::fabs(quad.y - texels.y) < 1) {
+                        quad = texels;
+                        centre = {std::round(q.center.x - quad.x / 2) + quad.x / 2,
+                                  std::round(q.center.y - quad.y / 2) + quad.y / 2};
+                    }
+                    r.DrawTexture(*slot.texture, nullptr, centre, quad, q.angle, cmd.color, Space::Screen);
                 }
                 break;
             default:

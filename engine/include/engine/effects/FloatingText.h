@@ -18,6 +18,7 @@ public:
     float riseSpeed = 1;    // world units per second, upwards
     float fadeTime = 1;     // seconds from full colour to transparent; the object goes then
     float fontSize = 0.5f;  // line height in world units
+    bool outline = true;    // drawn with a white edge round the letters
 
     FloatingText() = default;
     FloatingText(const FloatingText& o);  // the editor fields only
