@@ -13,7 +13,7 @@
 #include "Scene/LevelLayout.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/DataFields.h"
-#include "engine/assets/JsonText.h"
+#include "engine/app/JsonText.h"
 
 namespace fs = std::filesystem;
 

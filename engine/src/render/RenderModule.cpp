@@ -1,10 +1,5 @@
 #include "engine/render/RenderModule.h"
 
-#include "engine/effects/EffectsSystem.h"
-#include "engine/effects/FloatingText.h"
-#include "engine/ui/TextLayout.h"
-#include "engine/ui/UIDrawList.h"
-#include "engine/render/Shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,57 +13,7 @@
 
 namespace engine {
 
-RenderModule::RenderModule() : renderer_(std::make_unique<NullRenderer>(540, 960)) {
-    AddDrawHook(kParticleDrawOrder, [this](Renderer& r) { DrawParticles(r); });
-    AddDrawHook(kFloatingTextDrawOrder, [this](Renderer& r) { DrawFloatingTexts(r); });
-}
-
-void RenderModule::DrawFloatingTexts(Renderer& r) {
-    auto* fx = Runtime::Current().Find<EffectsSystem>();
-    if (!fx) return;
-    // Laid out at the size it takes on screen, so the letters stay sharp.
-    float pixelsPerUnit = (r.WorldToScreen({0, 1}) - r.WorldToScreen({0, 0})).magnitude();
-    if (pixelsPerUnit <= 0) return;
-    std::unordered_map<std::uint64_t, std::shared_ptr<Texture>> used;
-    fx->ForEachFloatingText([&](const FloatingText& ft) {
-        if (ft.text.empty()) return;
-        Vector3 scale = ft.transform()->lossyScale();
-        TextSettings ts;
-        ts.text = ft.text;
-        ts.pixelSize = std::max(1, static_cast<int>(std::lround(ft.fontSize * scale.y * pixelsPerUnit)));
-        ts.color = Color::white();
-        ts.rich = false;
-        ts.bold = true;
-        ts.horizontalOverflow = HorizontalWrapMode::Overflow;
-        ts.verticalOverflow = VerticalWrapMode::Overflow;
-        ts.alignment = TextAnchor::MiddleCenter;
-        auto laid = TextLayout::Layout(ts);
-        if (!laid || !laid->bitmap) return;
-        const UIBitmap& bmp = *laid->bitmap;
-        auto& tex = used[bmp.id];
-        if (!tex) {
-            auto it = textTextures_.find(bmp.id);
-            tex = it != textTextures_.end() ? it->second : BitmapToTexture(bmp);
-        }
-        Vector3 at = ft.transform()->position();
-        Vector2 size{bmp.width / pixelsPerUnit, bmp.height / pixelsPerUnit};
-        r.DrawTexture(*tex, nullptr, {at.x, at.y}, size, 0, ft.currentColor());
-    });
-    textTextures_ = std::move(used);
-}
-
-void RenderModule::DrawParticles(Renderer& r) {
-    auto* fx = Runtime::Current().Find<EffectsSystem>();
-    if (!fx) return;
-    if (!particleDot_) {
-        ShapeDesc dot;
-        dot.width = dot.height = 32;
-        particleDot_ = MakeShapeSprite(dot, "particle");
-    }
-    fx->VisitParticles([&](const ParticleSystem&, const Particle& p) {
-        r.DrawSprite(*particleDot_, p.position, {p.size, p.size}, p.rotation, p.color);
-    });
-}
+RenderModule::RenderModule() : renderer_(std::make_unique<NullRenderer>(540, 960)) {}
 
 RenderModule::~RenderModule() = default;
 
