@@ -16,7 +16,7 @@
 #include "VFXManager.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/DataFields.h"
-#include "engine/assets/JsonText.h"
+#include "engine/app/JsonText.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include "EffectTrigger/EffectTriggerSlot.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "engine/assets/DataFields.h"
-#include "engine/assets/JsonText.h"
+#include "engine/app/JsonText.h"
 
 namespace data = engine::data;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/ui/Text.h"
-#include "engine/ui/TextLayout.h"
+#include "engine/render/TextLayout.h"
 #include "support/UiFixture.h"
 
 using namespace engine;

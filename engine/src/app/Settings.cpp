@@ -7,7 +7,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "engine/assets/JsonText.h"
+#include "engine/app/JsonText.h"
 #include "engine/log/Debug.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <map>
 
 #include "engine/assets/DataFields.h"
-#include "engine/assets/JsonText.h"
+#include "engine/app/JsonText.h"
 
 namespace engine {
 namespace {

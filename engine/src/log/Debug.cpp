@@ -3,9 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 #include <vector>
-
-#include "engine/thread/MainThread.h"
 
 namespace engine {
 namespace {
@@ -34,6 +33,8 @@ std::vector<HookEntry>& Hooks() {
 }
 std::atomic<int> nextId{1};
 std::atomic<bool> echo{true};
+// Main-thread listeners hear only what this thread logs; MainThread::BindToCurrentThread moves it.
+std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
 thread_local int reentry = 0;  // a listener that logs must not loop back into itself
 
 const char* Label(LogType t) {
@@ -51,6 +52,8 @@ const char* Label(LogType t) {
 
 void Debug::SetConsoleEcho(bool on) { echo = on; }
 
+void Debug::SetMainThread(std::thread::id id) { mainThread = id; }
+
 void Debug::LogMessage(LogType type, std::string_view message) {
     std::string text(message);
     if (echo) std::fprintf(stderr, "[%s] %s\n", Label(type), text.c_str());
@@ -61,7 +64,7 @@ void Debug::LogMessage(LogType type, std::string_view message) {
         std::lock_guard lock(Mutex());
         snapshot = Listeners();
     }
-    bool onMain = MainThread::IsMainThread();
+    bool onMain = std::this_thread::get_id() == mainThread.load();
     for (auto& e : snapshot) {
         if (!e.threaded && !onMain) continue;
         try {

@@ -1,11 +1,5 @@
 #include "engine/render/RenderModule.h"
 
-#include "engine/effects/EffectsSystem.h"
-#include "engine/effects/FloatingText.h"
-#include "engine/ui/TextLayout.h"
-#include "engine/ui/UIDrawList.h"
-#include "engine/ui/UIParticles.h"
-#include "engine/render/Shape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,70 +13,7 @@
 
 namespace engine {
 
-RenderModule::RenderModule() : renderer_(std::make_unique<NullRenderer>(540, 960)) {
-    AddDrawHook(kParticleDrawOrder, [this](Renderer& r) { DrawParticles(r); });
-    AddDrawHook(kFloatingTextDrawOrder, [this](Renderer& r) { DrawFloatingTexts(r); });
-}
-
-void RenderModule::DrawFloatingTexts(Renderer& r) {
-    auto* fx = Runtime::Current().Find<EffectsSystem>();
-    if (!fx) return;
-    // Laid out at the size it takes on screen, so the letters stay sharp.
-    float pixelsPerUnit = (r.WorldToScreen({0, 1}) - r.WorldToScreen({0, 0})).magnitude();
-    if (pixelsPerUnit <= 0) return;
-    std::unordered_map<std::uint64_t, std::shared_ptr<Texture>> used;
-    fx->ForEachFloatingText([&](const FloatingText& ft) {
-        if (ft.text.empty()) return;
-        Vector3 scale = ft.transform()->lossyScale();
-        TextSettings ts;
-        ts.text = ft.text;
-        ts.pixelSize = std::max(1, static_cast<int>(std::lround(ft.fontSize * scale.y * pixelsPerUnit)));
-        ts.color = Color::white();
-        ts.rich = false;
-        ts.bold = true;
-        ts.horizontalOverflow = HorizontalWrapMode::Overflow;
-        ts.verticalOverflow = VerticalWrapMode::Overflow;
-        ts.alignment = TextAnchor::MiddleCenter;
-        auto laid = TextLayout::Layout(ts);
-        if (!laid || !laid->bitmap) return;
-        const UIBitmap& bmp = *laid->bitmap;
-        auto& tex = used[bmp.id];
-        if (!tex) {
-            auto it = textTextures_.find(bmp.id);
-            tex = it != textTextures_.end() ? it->second : BitmapToTexture(bmp);
-        }
-        Vector3 at = ft.transform()->position();
-        Vector2 size{bmp.width / pixelsPerUnit, bmp.height / pixelsPerUnit};
-        Color colour = ft.currentColor();
-        // A white outline keeps the number readable over pegs, runes and coins of any colour: the
-        // same letters in white, shifted all round, under the coloured ones.
-        if (ft.outline) {
-            const float step = std::max(1.f, static_cast<float>(ts.pixelSize) / 14.f) / pixelsPerUnit;
-            const Color edge{1, 1, 1, colour.a};
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
-                    if (dx || dy)
-                        r.DrawTexture(*tex, nullptr, {at.x + dx * step, at.y + dy * step}, size, 0, edge);
-        }
-        r.DrawTexture(*tex, nullptr, {at.x, at.y}, size, 0, colour);
-    });
-    textTextures_ = std::move(used);
-}
-
-void RenderModule::DrawParticles(Renderer& r) {
-    auto* fx = Runtime::Current().Find<EffectsSystem>();
-    if (!fx) return;
-    if (!particleDot_) {
-        ShapeDesc dot;
-        dot.width = dot.height = 32;
-        particleDot_ = MakeShapeSprite(dot, "particle");
-    }
-    fx->VisitParticles([&](const ParticleSystem& system, const Particle& p) {
-        // The interface draws its own particles, among its graphics.
-        if (system.GetComponent<UIParticles>()) return;
-        r.DrawSprite(*particleDot_, p.position, {p.size, p.size}, p.rotation, p.color);
-    });
-}
+RenderModule::RenderModule() : renderer_(std::make_unique<NullRenderer>(540, 960)) {}
 
 RenderModule::~RenderModule() = default;
 

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/core/Barrier.h"
+#include "engine/log/Debug.h"
 
 namespace engine {
 namespace {
@@ -21,7 +22,10 @@ void MainThread::Post(std::function<void()> fn) {
 
 bool MainThread::IsMainThread() { return std::this_thread::get_id() == mainId.load(); }
 
-void MainThread::BindToCurrentThread() { mainId = std::this_thread::get_id(); }
+void MainThread::BindToCurrentThread() {
+    mainId = std::this_thread::get_id();
+    Debug::SetMainThread(mainId.load());
+}
 
 void MainThread::Drain() {
     {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/Text.h"
-#include "engine/ui/TextLayout.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {

@@ -294,19 +294,6 @@ QuadPose PoseOf(const Vector2 c[4]) {
 
 }  // namespace
 
-// The toolkit's pictures are stored from the top row down; textures from the bottom row up.
-std::shared_ptr<Texture> BitmapToTexture(const UIBitmap& b) {
-    auto t = std::make_shared<Texture>(b.width, b.height);
-    std::vector<Color32> px(static_cast<std::size_t>(b.width * b.height));
-    for (int y = 0; y < b.height; ++y)
-        for (int x = 0; x < b.width; ++x) {
-            const std::uint8_t* s = &b.rgba[static_cast<std::size_t>(((b.height - 1 - y) * b.width + x) * 4)];
-            px[static_cast<std::size_t>(y * b.width + x)] = {s[0], s[1], s[2], s[3]};
-        }
-    t->SetPixels(px);
-    return t;
-}
-
 void UISystem::Draw(Renderer& r) {
     Vector2Int size = r.size();
     Vector2 target{static_cast<float>(size.x), static_cast<float>(size.y)};

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/app/Runtime.h"
@@ -11,10 +13,16 @@
 
 namespace engine {
 
+class Renderer;
+class Sprite;
+class Texture;
+
 // The effects module: after LateUpdate it advances tweens, then particle systems, then floating
-// texts, all in scaled time. Drawers read what is on show through the visitors, in hierarchy order.
+// texts, all in scaled time. It draws its particles and floating texts through the render module's
+// draw hooks, in hierarchy order.
 class EffectsSystem final : public System {
 public:
+    EffectsSystem();
     void LateFrame() override;
 
     // What particles fall under at gravityModifier 1 (the physics world's default).
@@ -37,6 +45,11 @@ public:
 
 private:
     void StepTweens();
+    void DrawParticles(Renderer& r);
+    void DrawFloatingTexts(Renderer& r);
+    std::shared_ptr<Sprite> particleDot_;
+    // Text pictures by the layout's picture id, dropped when a frame no longer uses them.
+    std::unordered_map<std::uint64_t, std::shared_ptr<Texture>> textTextures_;
     std::vector<Ref<ParticleSystem>> particleSystems_;
     std::vector<Ref<FloatingText>> texts_;
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;

@@ -22,6 +22,13 @@ struct Particle {
     float lifetime = 1;
 };
 
+// A component that draws the particles of the system on its object itself: the effects module's own
+// drawing over the board leaves such a system out.
+class ParticleDrawer {
+public:
+    virtual ~ParticleDrawer() = default;
+};
+
 enum class ParticleSystemStopBehavior { StopEmitting, StopEmittingAndClear };
 enum class ParticleShapeType { Circle, Cone };
 

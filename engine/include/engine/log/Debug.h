@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace engine {
 
@@ -30,6 +31,8 @@ public:
 
     // Standard-error echo (on by default; tests may quieten it).
     static void SetConsoleEcho(bool on);
+    // Which thread the main-thread listeners belong to; MainThread::BindToCurrentThread keeps it in step.
+    static void SetMainThread(std::thread::id id);
 };
 
 }  // namespace engine

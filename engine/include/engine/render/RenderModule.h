@@ -2,7 +2,6 @@
 #include <functional>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/app/Runtime.h"
@@ -58,17 +57,12 @@ class RenderModule final : public System {
     void AddRenderer(SpriteRenderer* r);
     void RemoveRenderer(SpriteRenderer* r);
 
-    // Where particles draw among the hooks: over the sprites, under the interface.
+    // Where the effects module's particles draw among the hooks: over the sprites, under the interface.
     static constexpr int kParticleDrawOrder = 100;
     // Floating texts (earnings, damage) draw over the particles.
     static constexpr int kFloatingTextDrawOrder = 200;
 
   private:
-    void DrawParticles(Renderer& r);
-    void DrawFloatingTexts(Renderer& r);
-    std::shared_ptr<Sprite> particleDot_;
-    // Text pictures by the layout's picture id, dropped when a frame no longer uses them.
-    std::unordered_map<std::uint64_t, std::shared_ptr<Texture>> textTextures_;
     struct Hook {
         int id;
         int order;

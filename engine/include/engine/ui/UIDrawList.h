@@ -4,23 +4,13 @@
 #include <vector>
 
 #include "engine/math/Vector.h"
+#include "engine/render/TextLayout.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 class Graphic;
 class Sprite;
-
-// An RGBA8 picture made by the toolkit itself (laid-out text), rows from the top.
-struct UIBitmap {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    std::uint64_t id = 0;  // unique per picture, for the renderer's texture cache
-};
-
-class Texture;
-// A picture of the toolkit as a texture the renderer draws.
-std::shared_ptr<Texture> BitmapToTexture(const UIBitmap& bitmap);
 
 // One thing to draw, in screen pixels (origin bottom-left, y up). The quad's corners run
 // bottom-left, top-left, top-right, bottom-right of what is drawn.

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 
+#include "engine/effects/ParticleSystem.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class Sprite;
 // canvas groups above it. Such a system is left out of the board's own particle drawing. The
 // particles' positions are the system's world positions, which on a screen canvas are screen pixels;
 // their size is scaled as the object is.
-class UIParticles final : public Graphic {
+class UIParticles final : public Graphic, public ParticleDrawer {
     ZORBEL_COMPONENT(UIParticles)
 public:
     UIParticles() { raycastTarget = false; }

@@ -1,4 +1,4 @@
-#include "engine/ui/TextLayout.h"
+#include "engine/render/TextLayout.h"
 
 #include "app/SdlLibraries.h"
 
@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "engine/log/Debug.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 
@@ -516,5 +517,18 @@ std::shared_ptr<const TextLayoutResult> TextLayout::Layout(const TextSettings& s
 bool TextLayout::FontsAvailable() { return Fonts::Get().available(); }
 
 void TextLayout::ClearCache() { Cache().clear(); }
+
+// The engine's pictures are stored from the top row down; textures from the bottom row up.
+std::shared_ptr<Texture> BitmapToTexture(const UIBitmap& b) {
+    auto t = std::make_shared<Texture>(b.width, b.height);
+    std::vector<Color32> px(static_cast<std::size_t>(b.width * b.height));
+    for (int y = 0; y < b.height; ++y)
+        for (int x = 0; x < b.width; ++x) {
+            const std::uint8_t* s = &b.rgba[static_cast<std::size_t>(((b.height - 1 - y) * b.width + x) * 4)];
+            px[static_cast<std::size_t>(y * b.width + x)] = {s[0], s[1], s[2], s[3]};
+        }
+    t->SetPixels(px);
+    return t;
+}
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/assets/JsonText.h"
+#include "engine/app/JsonText.h"
 
 #include <sys/stat.h>
 

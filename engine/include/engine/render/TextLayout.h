@@ -1,13 +1,24 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/math/Vector.h"
-#include "engine/ui/UIDrawList.h"
 
 namespace engine {
+
+// An RGBA8 picture made by the engine itself (laid-out text), rows from the top.
+struct UIBitmap {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    std::uint64_t id = 0;  // unique per picture, for the renderer's texture cache
+};
+
+class Texture;
+// Such a picture as a texture the renderer draws.
+std::shared_ptr<Texture> BitmapToTexture(const UIBitmap& bitmap);
 
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,
