@@ -184,8 +184,12 @@ TEST(StartupFaults, AFileSizeLimitNeitherKillsTheGameNorPassesSilently) {
         ::setrlimit(RLIMIT_FSIZE, &l);
     };
     Outcome r = Zorbel({"--headless", "--autoplay", "20", "--data-dir", data}, {}, limit);
-    EXPECT_EQ(r.code, 0) << r.err;
+    // The refill grants only what it could save, so once writes fail no coin comes: the run stops with
+    // both faults named, neither dying nor playing on with coins the game never granted.
+    EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_NE(r.err.find("cannot save"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("autoplay stopped after"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the refill granted no coin"), std::string::npos) << r.err;
 }
 
 TEST(StartupFaults, ASaveTheProgramMayNotReadStopsTheStartAndStaysAsItWas) {

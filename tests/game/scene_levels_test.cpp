@@ -2,6 +2,9 @@
 // a play uses, whether the level was saved or switched to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,7 +19,12 @@
 #include "Scene/MainScene.h"
 #include "engine/Engine.h"
 #include "engine/store/Prefs.h"
+#include "Scene/LevelLayout.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 
@@ -139,6 +147,61 @@ TEST(SceneLevelSwitch, SwitchingLevelsLeavesNoWallOn) {
             engine::Transform* root = levels->levels[static_cast<std::size_t>(i)]->GetComponent<LevelParts>()->wallRoot.get();
             for (int w = 0; w < root->childCount(); ++w)
                 EXPECT_FALSE(root->GetChild(w)->gameObject()->activeSelf()) << "level " << i << " wall " << w;
+        }
+    }
+    Common::CLogger::Reset();
+    engine::Prefs::Close();
+}
+
+// Every level's award zones show whole on the phone's screen with the bars up between plays and with
+// them hidden during a play: inside the screen, and clear of the top and bottom bars while they show.
+TEST(SceneLevelZones, EveryZoneShowsWholeWithTheBarsUpAndDown) {
+    engine::Debug::SetConsoleEcho(false);
+    test::ScratchFolder dir;
+    engine::Prefs::Close();
+    engine::Application::SetPersistentDataPath(dir.path().string());
+    Common::CLogger::Reset();
+    {
+        engine::Runtime rt;
+        rt.Get<engine::RenderModule>().SetRenderer(std::make_unique<engine::SoftwareRenderer>(540, 960));
+        rt.Get<engine::RenderModule>().SetDrawFrames(false);
+        engine::UISystem::Instance().SetScreenSize({540, 960});
+        MainScene::Build();
+        rt.RunFrames(2);
+        LevelManager* levels = LevelManager::Instance();
+        ASSERT_NE(levels, nullptr);
+        auto band = [](const char* name) {
+            engine::GameObject* go = engine::GameObject::Find(name);
+            EXPECT_NE(go, nullptr) << name;
+            auto k = dynamic_cast<const engine::RectTransform*>(go->transform())->GetWorldCorners();
+            return std::pair{std::min(k[0].y, k[2].y), std::max(k[0].y, k[2].y)};
+        };
+        const auto [barBottom, barBottomTop] = band("BottomBar");
+        const auto [topBarBottom, topBarTop] = band("TopBar");
+        (void)barBottom;
+        (void)topBarTop;
+        for (int level = 0; level < static_cast<int>(levels->levels.size()); ++level) {
+            levels->SwitchLevel(level, false);
+            rt.RunFrames(1);
+            std::optional<LevelLayout> layout = LevelLayout::LoadFile(std::string(ZORBEL_CONTENT_DIR) + "/" +
+                                                                      LevelLayout::ContentKey(level));
+            ASSERT_TRUE(layout.has_value());
+            engine::Camera* cam = engine::Camera::main();
+            ASSERT_NE(cam, nullptr);
+            for (std::size_t i = 0; i < layout->awardZones.size(); ++i) {
+                const auto& z = layout->awardZones[i];
+                engine::Vector3 lo = cam->WorldToScreenPoint({z.position.x - z.size.x / 2, z.position.y - z.size.y / 2, 0});
+                engine::Vector3 hi = cam->WorldToScreenPoint({z.position.x + z.size.x / 2, z.position.y + z.size.y / 2, 0});
+                SCOPED_TRACE("level " + std::to_string(level) + " zone " + std::to_string(i));
+                // Bars hidden: the whole zone on the screen.
+                EXPECT_GE(std::min(lo.x, hi.x), 0.0f);
+                EXPECT_LE(std::max(lo.x, hi.x), 540.0f);
+                EXPECT_GE(std::min(lo.y, hi.y), 0.0f);
+                EXPECT_LE(std::max(lo.y, hi.y), 960.0f);
+                // Bars up: the zone between them.
+                EXPECT_GE(std::min(lo.y, hi.y), barBottomTop) << "under the bottom bar";
+                EXPECT_LE(std::max(lo.y, hi.y), topBarBottom) << "under the top bar";
+            }
         }
     }
     Common::CLogger::Reset();

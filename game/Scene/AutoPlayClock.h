@@ -1,0 +1,21 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/IntervalReward.h"
+
+// The refill's clock while autoplay plays: the wall time at its start plus the game time played and
+// the game time spent waiting. A headless run earns its coins by the game's own time, and a wait for
+// the next coin moves this clock on at once instead of costing wall time.
+class AutoPlayClock final : public platform::RewardClock {
+  public:
+    AutoPlayClock();
+    std::int64_t NowSeconds() override;
+    std::int32_t UtcOffsetSeconds(std::int64_t utcSeconds) override;
+    void Wait(std::int64_t seconds);
+    std::int64_t waited() const { return _waited; }
+
+  private:
+    platform::SystemRewardClock _wall;
+    std::int64_t _start = 0;
+    std::int64_t _waited = 0;
+};
