@@ -3,9 +3,11 @@
 
 #include "platform/IntervalReward.h"
 
-// The refill's clock while autoplay plays: the wall time at its start plus the game time played and
-// the game time spent waiting. A headless run earns its coins by the game's own time, and a wait for
-// the next coin moves this clock on at once instead of costing wall time.
+// The rewards' clock while autoplay plays: the wall time at its start plus the game time played and
+// the game time spent waiting. A headless run earns its coins and meets its new days by the game's own
+// time, and a wait for the next coin moves this clock on at once instead of costing wall time. Its
+// local day starts at 08:00 of the wall clock's date, so a seeded run meets its day changes at the same
+// points of game time whenever it runs.
 class AutoPlayClock final : public platform::RewardClock {
   public:
     AutoPlayClock();
@@ -18,4 +20,5 @@ class AutoPlayClock final : public platform::RewardClock {
     platform::SystemRewardClock _wall;
     std::int64_t _start = 0;
     std::int64_t _waited = 0;
+    std::int32_t _dayShift = 0;  // added to the wall clock's offset from UTC
 };

@@ -51,14 +51,18 @@ std::string AutoPlayer::Summary() const {
     return line;
 }
 
-// The refill counts the game's time, so a headless run (far faster than the wall clock) earns coins at
-// a player's pace, and a wait for the next coin moves that time on.
+// The refill and the shop's day count the game's time, so a headless run (far faster than the wall
+// clock) earns coins and meets new days at a player's pace, and a wait for the next coin moves that
+// time on.
 void AutoPlayer::UseGameClock() {
     if (_clock) return;
     DropCoinManager* loop = DropCoinManager::Instance();
     if (!loop || !loop->dailyReward) return;
     _clock = std::make_shared<AutoPlayClock>();
     loop->dailyReward->SetClock(_clock);
+    // The shop's day too: its prices reset on each new day of game time.
+    if (PlayerDataManager* data = PlayerDataManager::Instance(); data && data->dailyRefresh)
+        data->dailyRefresh->SetClock(_clock);
 }
 
 void AutoPlayer::Start() {

@@ -47,7 +47,7 @@ bool PlayerPolicy::Step() {
         if (PressShown(guide->Tips->GetComponentInChildren<engine::Button>())) return true;
     }
     if (!_lookedInShop) {
-        // A player looks in the shop first; opening it claims the day's prices.
+        // A player looks in the shop first at every pause; opening it claims a new day's prices.
         _lookedInShop = true;
         if (Shop_UIWindow* shop = _shop.get(); shop && !shop->IsRunning()) return PressShown(shop->open_Button.get());
     }
@@ -56,7 +56,10 @@ bool PlayerPolicy::Step() {
     Buy what = Cheapest(price);
     if (what != Buy::None && price <= Money()) return Purchase(what);
     if (CloseAll()) return true;
-    return MoveStrongest();
+    if (MoveStrongest()) return true;
+    // The next pause between plays starts with a look in the shop again.
+    _lookedInShop = false;
+    return false;
 }
 
 PlayerPolicy::Buy PlayerPolicy::Cheapest(std::int32_t& price) const {
@@ -73,7 +76,7 @@ PlayerPolicy::Buy PlayerPolicy::Cheapest(std::int32_t& price) const {
             price = p;
         }
     };
-    // A chest is worth buying while its rune has a slot to go to, or a common rune could make room.
+    // A chest is worth buying while its rune has a slot to go to, or a common or rare rune could make room.
     consider(Buy::Chest,
              (board->IsCanGetEffectTrigger() || Weakest() != nullptr) && chests->currentChestNumber() == 0 &&
                  data->currentChestLevel() < data->MaxChestLevel,
@@ -100,7 +103,7 @@ bool PlayerPolicy::OpenChests() {
         return true;
     }
     if (chests->currentChestNumber() > 0 && !board->IsCanGetEffectTrigger()) {
-        // A full board: the weakest common rune goes to the dustbin to make room.
+        // A full board: the weakest common or rare rune goes to the dustbin to make room.
         if (window->IsRunning()) return PressShown(CloseButtonOf(window));
         if (_shop.get() && _shop.get()->IsRunning()) return PressShown(CloseButtonOf(_shop.get()));
         if (EffectTrigger* weakest = Weakest(); weakest && !_moveRefused) return Bin(weakest);
@@ -223,7 +226,7 @@ EffectTrigger* PlayerPolicy::Weakest() const {
     if (!board) return nullptr;
     EffectTrigger* weakest = nullptr;
     for (const auto& ref : board->effectTriggers)
-        if (EffectTrigger* t = ref.get(); t && t->Rarity == EffectTriggerRarity::Common &&
+        if (EffectTrigger* t = ref.get(); t && t->Rarity <= EffectTriggerRarity::Rare &&
                                            (!weakest || Strength(*t) < Strength(*weakest)))
             weakest = t;
     return weakest;

@@ -14,7 +14,7 @@ class Upgrade_UIWindow;
 
 // What a player does between plays, one press a frame: opens the chests owned while the board has room
 // and keeps every rune, buys the cheapest useful thing it can afford (a chest while a slot is free or a
-// common rune could make room for it in the dustbin, a higher earning, award or capacity level), and
+// common or rare rune could make room for it in the dustbin, a higher earning, award or capacity level), and
 // drags its strongest runes into the best free slots
 // (those nearest the drop column, the upper band first). Every choice is made from the game's state, so
 // a seeded run repeats itself.
@@ -33,7 +33,7 @@ class PlayerPolicy {
     bool OpenChests();
     bool MoveStrongest();
     bool Drag();
-    // The weakest common rune on the board, or none.
+    // The weakest common or rare rune on the board, or none.
     EffectTrigger* Weakest() const;
     // Drags `rune` to the dustbin and answers yes.
     bool Bin(EffectTrigger* rune);
