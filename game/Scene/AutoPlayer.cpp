@@ -345,8 +345,9 @@ bool AutoPlayer::BuyCoin() {
     Shop_UIWindow* shop = _shop.get();
     DropCoinManager* loop = DropCoinManager::Instance();
     PlayerDataManager* data = PlayerDataManager::Instance();
-    if (!shop || !loop || !data || loop->isDropStart() || Money() < data->GetPrice_DropCoinLevel() ||
-        data->currentDropCoinLevel() >= data->MaxDropCoinLevel) {
+    // The price is asked only below the last level (there is none past it).
+    if (!shop || !loop || !data || loop->isDropStart() || data->currentDropCoinLevel() >= data->MaxDropCoinLevel ||
+        Money() < data->GetPrice_DropCoinLevel()) {
         if (shop && shop->IsRunning()) {
             Press(CloseOf(shop));
             return true;
