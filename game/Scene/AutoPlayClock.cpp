@@ -1,5 +1,7 @@
 #include "Scene/AutoPlayClock.h"
 
+#include <algorithm>
+
 #include "engine/time/Time.h"
 
 namespace {
@@ -7,8 +9,9 @@ constexpr std::int64_t kDay = 24 * 3600;
 constexpr std::int64_t kStartOfPlay = 8 * 3600;
 }  // namespace
 
-AutoPlayClock::AutoPlayClock() : _start(_wall.NowSeconds()) {
+AutoPlayClock::AutoPlayClock(std::int64_t notBefore) : _start(_wall.NowSeconds()) {
     if (_start <= 0) return;
+    _start = std::max(_start, notBefore);
     std::int64_t local = _start + _wall.UtcOffsetSeconds(_start);
     std::int64_t intoDay = ((local % kDay) + kDay) % kDay;
     _dayShift = static_cast<std::int32_t>(kStartOfPlay - intoDay);

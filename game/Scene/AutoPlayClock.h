@@ -10,7 +10,9 @@
 // points of game time whenever it runs.
 class AutoPlayClock final : public platform::RewardClock {
   public:
-    AutoPlayClock();
+    // Starts at the wall time, or at `notBefore` when that is later: the time a reward was last
+    // earned at, which an earlier run's waits may have moved past the wall clock.
+    explicit AutoPlayClock(std::int64_t notBefore = 0);
     std::int64_t NowSeconds() override;
     std::int32_t UtcOffsetSeconds(std::int64_t utcSeconds) override;
     void Wait(std::int64_t seconds);

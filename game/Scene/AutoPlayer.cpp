@@ -20,6 +20,7 @@
 #include "platform/AdvertOverlay.h"
 #include "platform/IntervalReward.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -58,11 +59,15 @@ void AutoPlayer::UseGameClock() {
     if (_clock) return;
     DropCoinManager* loop = DropCoinManager::Instance();
     if (!loop || !loop->dailyReward) return;
-    _clock = std::make_shared<AutoPlayClock>();
+    // An earlier run on this folder may have waited past the wall clock: this one goes on from there.
+    PlayerDataManager* data = PlayerDataManager::Instance();
+    std::int64_t last = 0;
+    for (platform::IntervalReward* r : {loop->dailyReward.get(), data ? data->dailyRefresh.get() : nullptr})
+        if (r && !r->earnedRewards().empty()) last = std::max(last, r->earnedRewards().back().earnedAt);
+    _clock = std::make_shared<AutoPlayClock>(last);
     loop->dailyReward->SetClock(_clock);
     // The shop's day too: its prices reset on each new day of game time.
-    if (PlayerDataManager* data = PlayerDataManager::Instance(); data && data->dailyRefresh)
-        data->dailyRefresh->SetClock(_clock);
+    if (data && data->dailyRefresh) data->dailyRefresh->SetClock(_clock);
 }
 
 void AutoPlayer::Start() {
