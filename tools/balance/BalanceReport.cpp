@@ -18,7 +18,7 @@ namespace balance {
 namespace {
 
 constexpr std::int32_t kArcher = 23, kMage = 24, kSlime = 21, kOgre = 22, kThief = 26, kPolice = 27,
-                       kSilver = 1, kPortal = 19;
+                       kCopper = 0, kSilver = 1, kPortal = 19;
 // A play that has not ended after this many frames has hung.
 constexpr int kMaxFramesPerPlay = 7200;
 
@@ -37,7 +37,8 @@ bool IsMonster(const EffectTrigger& t) { return Has(t, "_Monster"); }
 
 // Who stands beside a rune of this family: attackers of a monster's own tier (the common and rare
 // monsters meet archers, the epic and legendary ones mages), a monster for an attacker or a bounty,
-// the police for a thief and a thief for the police, a second portal, a money rune for a copy to copy.
+// the police for a thief and a thief for the police, a second portal, a money rune for a copy to copy
+// and one for a chain rune to count.
 struct Partners {
     std::int32_t id = -1;
     bool ringed = false;  // as many as stand within the partner's reach, else one beside
@@ -53,6 +54,8 @@ Partners PartnersOf(std::int32_t id) {
     if (Has(*t, "Police_")) return {kThief, false};
     if (Has(*t, "Portal_")) return {kPortal, false};
     if (Has(*t, "Copy_")) return {kSilver, false};
+    // A chain rune pays for the runes a coin met before it.
+    if (Has(*t, "AddMoney_ChainLength")) return {kCopper, false};
     return {};
 }
 
