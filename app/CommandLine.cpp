@@ -121,13 +121,20 @@ std::optional<int> CommandLine::Parse(int argc, const char* const* argv, Options
         ->needs(autoplay);
     app.add_option("--buy-runes", o.buyRunes,
                    "Before the first autoplay play, buy up to N chests in the shop and a coin for each play "
-                   "the stock lacks, open the chests and keep their runes, all through the windows; "
-                   "without it autoplay fills the empty slots itself")
+                   "the stock lacks, open the chests and keep their runes, all through the windows, and buy "
+                   "a coin in the shop whenever the stock runs out while the money lasts; without it "
+                   "autoplay fills the empty slots itself")
         ->type_name("N")
         ->check(WholeNumber(1, 1000))
         ->needs(autoplay);
+    app.add_flag("--player-policy", o.playerPolicy,
+                 "Between plays, autoplay runs the shop as a player would for the whole run: opens chests "
+                 "while the board has room and keeps their runes, buys the cheapest useful chest or upgrade "
+                 "it can afford, and drags its strongest runes into the best free slots")
+        ->needs(autoplay);
     app.add_flag("--videos", o.videos,
-                 "When the stock runs out, autoplay answers yes to the video offer and watches it to the end")
+                 "When the stock runs out, autoplay answers yes to the video offer and watches it to the end "
+                 "(without it, autoplay waits in game time for the refill's next coin)")
         ->needs(autoplay);
     app.add_option("--redeem", o.redeem,
                    "Before the first play, autoplay redeems this gift code and prints what it brought")

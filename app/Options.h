@@ -20,5 +20,6 @@ struct Options {
     long coins = 1;
     long buyRunes = 0;
     bool videos = false;
+    bool playerPolicy = false;
     std::string redeem;
 };

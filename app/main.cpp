@@ -130,6 +130,7 @@ int main(int argc, char** argv) {
         autoplayer->coinsPerPlay = static_cast<std::int32_t>(opt.coins);
         autoplayer->runesToBuy = static_cast<std::int32_t>(opt.buyRunes);
         autoplayer->watchVideos = opt.videos;
+        autoplayer->playerPolicy = opt.playerPolicy;
         autoplayer->giftCode = opt.redeem;
         autoplayer->onStep = [](const std::string& step) {
             std::printf("%s\n", step.c_str());
@@ -165,7 +166,11 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_for(std::chrono::microseconds(16667));
             }
         }
-        if (autoplayer && !autoplayer->done() && !interrupted) {
+        if (autoplayer && !autoplayer->stalled().empty()) {
+            std::fprintf(stderr, "zorbel: autoplay stopped after %d of %ld plays: %s\n", autoplayer->played(),
+                         opt.autoplay, autoplayer->stalled().c_str());
+            status = 1;
+        } else if (autoplayer && !autoplayer->done() && !interrupted) {
             std::fprintf(stderr, "zorbel: autoplay stopped after %d of %ld plays: a play did not end\n",
                          autoplayer->played(), opt.autoplay);
             status = 1;
@@ -183,6 +188,7 @@ int main(int argc, char** argv) {
             if (spent < frameLength) std::this_thread::sleep_for(frameLength - spent);
         }
     }
+    if (autoplayer) std::printf("%s\n", autoplayer->Summary().c_str());
 
     if (!opt.screenshot.empty()) {
         engine::Vector2Int size = graphics.targetSize();

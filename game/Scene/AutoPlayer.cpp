@@ -1,6 +1,7 @@
 #include "Scene/AutoPlayer.h"
 
 #include "ChestManager.h"
+#include "PlayerDataManager.h"
 #include "Currency/GoldCoinManager.h"
 #include "DropCoin/DropCoinManager.h"
 #include "EffectTrigger/EffectTrigger.h"
@@ -8,6 +9,7 @@
 #include "EffectTrigger/EffectTriggerSlot.h"
 #include "MyCommon/Localization/LanguageManager.h"
 #include "Scene/MainScene.h"
+#include "Scene/WindowPress.h"
 #include "UI/BuyETReturn_UIWindow.h"
 #include "UI/Chest_UIWindow.h"
 #include "UI/Set_UIWindow.h"
@@ -18,27 +20,17 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "platform/AdvertOverlay.h"
+#include "platform/IntervalReward.h"
 #include "platform/PlatformServices.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
 std::int32_t Money() { return GoldCoinManager::Instance ? GoldCoinManager::Instance->GetValue() : 0; }
 
-// A player can press only what shows.
-bool Press(engine::Button* b) {
-    if (!b || !b->gameObject()->activeInHierarchy() || !b->IsInteractable()) return false;
-    b->onClick.Invoke();
-    return true;
-}
-
-// The newest tip showing, or none.
-TipWindow* ShownTip() {
-    TipsManager* tips = TipsManager::Instance.get();
-    if (!tips) return nullptr;
-    for (auto it = tips->uiTips.rbegin(); it != tips->uiTips.rend(); ++it)
-        if (TipWindow* t = it->get(); t && t->IsRunning()) return t;
-    return nullptr;
-}
+bool Press(engine::Button* b) { return PressShown(b); }
 
 // A video gets this long (a minute of frames) to open, play and be closed.
 constexpr std::int32_t kVideoFrames = 3600;
@@ -55,10 +47,7 @@ bool AdvertsSettled() {
 // Game seconds after which the stock's start-up claim has run.
 constexpr float kStartClaimSettled = 1.5f;
 
-engine::Button* CloseOf(const engine::Component* window) {
-    engine::Transform* t = window->transform()->Find("Panel/TitleBar/Close_Button");
-    return t ? t->gameObject()->GetComponent<engine::Button>() : nullptr;
-}
+engine::Button* CloseOf(const engine::Component* window) { return CloseButtonOf(window); }
 
 }  // namespace
 
@@ -67,8 +56,39 @@ std::string AutoPlayer::Format(const PlayLine& l) {
            std::to_string(l.best) + " money " + std::to_string(l.money) + " stock " + std::to_string(l.stock);
 }
 
+double AutoPlayer::secondsPlayed() const { return _endedAt >= 0 ? _endedAt : engine::Time::timeAsDouble(); }
+
+std::string AutoPlayer::Summary() const {
+    char line[160];
+    std::snprintf(line, sizeof line, "played %d plays in %.0f s of game time, waited %lld s", _played,
+                  secondsPlayed(), static_cast<long long>(secondsWaited()));
+    return line;
+}
+
+// The refill and the shop's day count the game's time, so a headless run (far faster than the wall
+// clock) earns coins and meets new days at a player's pace, and a wait for the next coin moves that
+// time on.
+void AutoPlayer::UseGameClock() {
+    if (_clock) return;
+    DropCoinManager* loop = DropCoinManager::Instance();
+    if (!loop || !loop->dailyReward) return;
+    // An earlier run on this folder may have waited past the wall clock: this one goes on from there.
+    PlayerDataManager* data = PlayerDataManager::Instance();
+    std::int64_t last = 0;
+    for (platform::IntervalReward* r : {loop->dailyReward.get(), data ? data->dailyRefresh.get() : nullptr})
+        if (r && !r->earnedRewards().empty()) last = std::max(last, r->earnedRewards().back().earnedAt);
+    _clock = std::make_shared<AutoPlayClock>(last);
+    loop->dailyReward->SetClock(_clock);
+    // The shop's day too: its prices reset on each new day of game time.
+    if (data && data->dailyRefresh) data->dailyRefresh->SetClock(_clock);
+}
+
 void AutoPlayer::Start() {
-    if (runesToBuy > 0) {
+    _policy.onStep = [this](const std::string& line) { Step(line); };
+    if (playerPolicy) {
+        // A new player's board: what the game itself placed, then what the money buys between plays.
+        _phase = Phase::Managing;
+    } else if (runesToBuy > 0) {
         // The shop itself asks for the day's claim when it opens, so it sells from the first frame.
         _phase = Phase::Shopping;
     } else {
@@ -101,6 +121,7 @@ void AutoPlayer::FillBoard() {
 void AutoPlayer::Update() {
     DropCoinManager* loop = _loop.get();
     if (!loop || done()) return;
+    UseGameClock();
     if (_wait > 0) {
         --_wait;
         return;
@@ -118,8 +139,20 @@ void AutoPlayer::Update() {
         case Phase::OpeningChests:
             OpenChests();
             return;
+        case Phase::BuyingCoin:
+            if (!BuyCoin()) _phase = _afterCoin;
+            return;
+        case Phase::Managing:
+            if (loop->isDropStart() || _policy.Step()) return;
+            _phase = Phase::Idle;
+            [[fallthrough]];
         case Phase::Idle: {
             if (loop->isDropStart()) return;
+            if (loop->currentDropCoinAmount() <= 0 && !watchVideos) {
+                _afterCoin = Phase::Idle;
+                GetCoin();
+                return;
+            }
             _dropped = 0;
             _resultOpened = false;
             _phase = Phase::Dropping;
@@ -138,11 +171,12 @@ void AutoPlayer::Update() {
                     _phase = Phase::Video;
                     return;
                 }
-                engine::Debug::LogWarning("AutoPlayer: the empty stock asked nothing; topping it up");
+                engine::Debug::LogWarning("AutoPlayer: the empty stock asked nothing; waiting for the refill");
             }
             if (loop->currentDropCoinAmount() <= 0) {
-                engine::Debug::Log("AutoPlayer: the stock is empty; adding coins so the run goes on");
-                loop->AddDropCoin(coinsPerPlay - _dropped);
+                _afterCoin = Phase::Dropping;
+                GetCoin();
+                return;
             }
             if (engine::Button* drop = loop->drop_Button.get()) drop->onClick.Invoke();
             ++_dropped;
@@ -160,6 +194,7 @@ void AutoPlayer::Update() {
             line.best = loop->GetBestRecord();
             line.money = GoldCoinManager::Instance ? GoldCoinManager::Instance->GetValue() : 0;
             line.stock = loop->currentDropCoinAmount();
+            if (_played >= plays) _endedAt = engine::Time::timeAsDouble();
             if (onPlay) onPlay(line);
             _phase = Phase::Result;
             _wait = 1;
@@ -167,7 +202,7 @@ void AutoPlayer::Update() {
         }
         case Phase::Result: {
             if (engine::Button* close = MainScene::ResultButton()) close->onClick.Invoke();
-            _phase = Phase::Idle;
+            _phase = playerPolicy ? Phase::Managing : Phase::Idle;
             return;
         }
     }
@@ -249,9 +284,9 @@ void AutoPlayer::OpenChests() {
 bool AutoPlayer::WatchVideo() {
     DropCoinManager* loop = DropCoinManager::Instance();
     if (++_videoFrames > kVideoFrames) {
-        engine::Debug::LogWarning("AutoPlayer: no rewarded video came; topping the stock up");
+        engine::Debug::LogWarning("AutoPlayer: no rewarded video came; waiting for the refill");
         Step("video stock " + std::to_string(_stockBeforeVideo) + " -> none");
-        if (loop) loop->AddDropCoin(coinsPerPlay - _dropped);
+        if (loop && loop->currentDropCoinAmount() <= 0) WaitForCoin();
         return false;
     }
     platform::AdvertOverlay* overlay = _overlay.get();
@@ -300,4 +335,62 @@ void AutoPlayer::Redeem() {
          (tip && tip->message_Text ? tip->message_Text->text : std::string("-")));
     if (tip) tip->CloseTipsWindow();
     _phase = _afterRedeem;
+}
+
+void AutoPlayer::GetCoin() {
+    if (runesToBuy > 0) {
+        _coinShopStep = 0;
+        _phase = Phase::BuyingCoin;
+        return;
+    }
+    WaitForCoin();
+    _phase = _afterCoin;
+}
+
+bool AutoPlayer::WaitForCoin() {
+    DropCoinManager* loop = DropCoinManager::Instance();
+    std::int64_t seconds = loop && loop->dailyReward ? loop->dailyReward->SecondsToNextReward() : -1;
+    if (seconds < 0 || !_clock) {
+        _stalled = "the stock is empty and the refill grants no coin to wait for";
+        return false;
+    }
+    _clock->Wait(seconds);
+    const std::int32_t before = loop->currentDropCoinAmount();
+    loop->GetAllDropCoinReward();
+    if (loop->currentDropCoinAmount() <= before) {
+        _stalled = "waited " + std::to_string(seconds) + " s and the refill granted no coin";
+        return false;
+    }
+    Step("waited " + std::to_string(seconds) + " s for a coin");
+    return true;
+}
+
+// Between plays, as a player does: the shop, its drop coin while the money lasts, closed again; when
+// the money does not reach, the refill is waited for instead.
+bool AutoPlayer::BuyCoin() {
+    Shop_UIWindow* shop = _shop.get();
+    DropCoinManager* loop = DropCoinManager::Instance();
+    PlayerDataManager* data = PlayerDataManager::Instance();
+    // The price is asked only below the last level (there is none past it).
+    if (!shop || !loop || !data || loop->isDropStart() || data->currentDropCoinLevel() >= data->MaxDropCoinLevel ||
+        Money() < data->GetPrice_DropCoinLevel()) {
+        if (shop && shop->IsRunning()) {
+            Press(CloseOf(shop));
+            return true;
+        }
+        WaitForCoin();
+        return false;
+    }
+    if (!shop->IsRunning()) {
+        if (Press(shop->open_Button.get()) && ++_coinShopStep < 3) return true;
+        WaitForCoin();
+        return false;
+    }
+    std::int32_t before = loop->currentDropCoinAmount();
+    if (Press(shop->DropCoin_Button.get()) && loop->currentDropCoinAmount() > before)
+        Step("bought drop coin: money " + std::to_string(Money()) + " stock " +
+             std::to_string(loop->currentDropCoinAmount()));
+    Press(CloseOf(shop));
+    if (loop->currentDropCoinAmount() <= before) WaitForCoin();
+    return false;
 }

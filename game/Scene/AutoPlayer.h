@@ -1,9 +1,12 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "Scene/AutoPlayClock.h"
 #include "Scene/KeptObject.h"
+#include "Scene/PlayerPolicy.h"
 #include "engine/Engine.h"
 
 class BuyETReturn_UIWindow;
@@ -16,12 +19,16 @@ class AdvertOverlay;
 
 // Plays the main scene by itself: fills the empty slots with random unlocked triggers once, then plays
 // one play after another, pressing the drop button and, after each play, the result window's button,
-// as a player would. An empty stock is topped up through the play loop so a run never stalls.
+// as a player would. It only drops coins the game granted: with the stock empty it waits for the
+// refill, in game time (the refill runs on a clock of played and waited game time, so a headless wait
+// costs no wall time), one step line "waited N s for a coin" a wait.
 // With runesToBuy it first goes shopping instead, as a new player does: it buys chests (and the drop
 // coins its plays need) in the shop, opens them in the chest window and keeps every rune, pressing
-// the windows' own buttons, and reports each step. With `watchVideos` an empty stock is refilled by
-// answering yes to the empty-stock question and watching the rewarded video to its end; with `giftCode`
-// it first redeems that code, as the settings window does once signed in.
+// the windows' own buttons, and reports each step; an empty stock is then refilled in the shop while
+// the money lasts. With `watchVideos` an empty stock is refilled by answering yes to the empty-stock
+// question and watching the rewarded video to its end; with `giftCode` it first redeems that code, as
+// the settings window does once signed in. With `playerPolicy` it runs the shop between plays as a
+// player would over the whole run (see PlayerPolicy).
 class AutoPlayer : public engine::Behaviour {
     ZORBEL_COMPONENT(AutoPlayer)
   public:
@@ -41,6 +48,7 @@ class AutoPlayer : public engine::Behaviour {
           dropGapFrames(o.dropGapFrames),
           runesToBuy(o.runesToBuy),
           watchVideos(o.watchVideos),
+          playerPolicy(o.playerPolicy),
           giftCode(o.giftCode) {}
 
     std::int32_t plays = 1;
@@ -48,6 +56,7 @@ class AutoPlayer : public engine::Behaviour {
     std::int32_t dropGapFrames = 20;  // frames between two drops of one play
     std::int32_t runesToBuy = 0;      // 0: the board is filled directly
     bool watchVideos = false;
+    bool playerPolicy = false;
     std::string giftCode;
     // Hears every finished play.
     std::function<void(const PlayLine&)> onPlay;
@@ -56,10 +65,19 @@ class AutoPlayer : public engine::Behaviour {
     // tip TEXT" (TEXT "-" for none).
     std::function<void(const std::string&)> onStep;
 
-    bool done() const { return _played >= plays; }
+    // Done when every play was played, or when the stock is empty and the game grants no coin (see
+    // stalled()).
+    bool done() const { return _played >= plays || !_stalled.empty(); }
     // True while a gift code's request is out: its answer comes in real time, however fast frames run.
     bool waitingForServer() const { return _phase == Phase::Redeeming && _redeeming.running(); }
     std::int32_t played() const { return _played; }
+    // Why the run could not go on (the refill grants nothing), or empty.
+    const std::string& stalled() const { return _stalled; }
+    // Game seconds played (frames run) and waited for coins.
+    double secondsPlayed() const;
+    std::int64_t secondsWaited() const { return _clock ? _clock->waited() : 0; }
+    // The run's last line: "played P plays in X s of game time, waited W s".
+    std::string Summary() const;
 
     static std::string Format(const PlayLine& line);
 
@@ -69,13 +87,20 @@ class AutoPlayer : public engine::Behaviour {
     void OnDestroy() override;
 
   private:
-    enum class Phase { Redeeming, Shopping, OpeningChests, Idle, Dropping, Video, Playing, Result };
+    enum class Phase { Redeeming, Shopping, OpeningChests, Managing, Idle, Dropping, Video, BuyingCoin, Playing, Result };
     void FillBoard();
     void Shop();
     void OpenChests();
     void Redeem();
     // True while the empty-stock question and its video are being answered.
     bool WatchVideo();
+    // With the stock empty: starts getting a coin as this run may (video, shop or wait).
+    void GetCoin();
+    // Waits in game time for the refill's next coin; false when the refill can grant none.
+    bool WaitForCoin();
+    // One press a frame in the shop for a drop coin; false once done (bought or not).
+    bool BuyCoin();
+    void UseGameClock();
     void Step(const std::string& line) const;
 
     Phase _phase = Phase::Idle;
@@ -91,6 +116,12 @@ class AutoPlayer : public engine::Behaviour {
     std::int32_t _advertWaitFrames = 0;
     std::int32_t _stockBeforeVideo = 0;
     bool _redeemStarted = false;
+    Phase _afterCoin = Phase::Idle;
+    std::int32_t _coinShopStep = 0;
+    std::string _stalled;
+    double _endedAt = -1;  // game time when the last play ended
+    std::shared_ptr<AutoPlayClock> _clock;
+    PlayerPolicy _policy;
     engine::CoroutineHandle _redeeming;
     // The play loop it listens to, kept from its start: its end may come while the scene is destroyed.
     engine::Ref<DropCoinManager> _loop;

@@ -161,6 +161,16 @@ ClaimStatus IntervalReward::ClockWentBack(std::int64_t now, bool fault, std::int
     return ClaimStatus::TimeNotValidated;
 }
 
+std::int64_t IntervalReward::SecondsToNextReward() {
+    if (period != Period::Interval || !Load()) return -1;
+    if (maxClaims > 0 && claims_ >= maxClaims) return -1;
+    if (!hasAnchor_) return 0;
+    std::int64_t now = clock_->NowSeconds();
+    if (now <= 0 || now < anchor_) return -1;
+    std::int64_t passed = now - anchor_;
+    return passed >= intervalSeconds ? 0 : intervalSeconds - passed;
+}
+
 ClaimStatus IntervalReward::TryClaim(EarnedReward& earned) {
     if (!Load()) return ClaimStatus::RewardsNotLoaded;
     if (maxClaims > 0 && claims_ >= maxClaims) return ClaimStatus::AllRewardsEarned;

@@ -225,10 +225,13 @@ TEST(StartupFaults, AFileSizeLimitNeitherKillsTheGameNorPassesSilently) {
         ::setrlimit(RLIMIT_FSIZE, &l);
     };
     Outcome r = Zorbel({"--headless", "--autoplay", "20", "--data-dir", data}, {}, limit);
-    // The run plays on, then fails, saying how much it could not save.
+    // The refill grants only what it could save, so once writes fail no coin comes: the run stops with
+    // both faults named, neither dying nor playing on with coins the game never granted, and says how
+    // much it could not save.
     EXPECT_EQ(r.code, 1) << r.err;
     EXPECT_NE(r.err.find("cannot save"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("changes could not be saved to " + data + "/prefs.db"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("autoplay stopped after"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("the refill granted no coin"), std::string::npos) << r.err;
 }
 
 TEST(StartupFaults, ASaveTheProgramMayNotReadStopsTheStartAndStaysAsItWas) {

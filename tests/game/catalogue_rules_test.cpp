@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -108,9 +109,14 @@ TEST_F(CatalogueRules, TheCatalogueFollowsThePlannedIdsAndUnlocks) {
     ASSERT_TRUE(errors.ok()) << errors.Join();
     EXPECT_EQ(data.UnlockLimit, (std::vector<int>{60, 120, 200, 300, 450, 650, 900, 1200, 1600, 2200, 3000, 4000, 5500,
                                                   7500, 10000, 14000, 20000}));
-    std::vector<int> rewards;
-    for (int id = 19; id <= 35; ++id) rewards.push_back(id);
-    EXPECT_EQ(data.UnlockReward, rewards);
+    // Every id past the starter set is reached by a threshold, once; the families the starter set lacks
+    // (a monster and its attacker, a caller, a portal, a board-wide rune) come first.
+    EXPECT_EQ(data.UnlockReward,
+              (std::vector<int>{21, 23, 27, 19, 32, 26, 24, 22, 25, 29, 30, 20, 31, 28, 33, 34, 35}));
+    std::vector<int> rewards = data.UnlockReward, later;
+    std::sort(rewards.begin(), rewards.end());
+    for (int id = 19; id <= 35; ++id) later.push_back(id);
+    EXPECT_EQ(rewards, later);
     EXPECT_FALSE(levels[1].gravityZones.empty()) << "level 1 holds a gravity zone";
 }
 

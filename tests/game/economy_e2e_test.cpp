@@ -51,7 +51,10 @@ TEST(EconomyEndToEnd, ANewPlayerBuysChestsKeepsTheRunesPlaysAndFindsItAllAgainAf
     std::vector<std::string> lines;
     std::istringstream in(run.out);
     for (std::string l; std::getline(in, l);) lines.push_back(l);
-    ASSERT_EQ(lines.size(), 6u) << run.out;
+    ASSERT_EQ(lines.size(), 7u) << run.out;
+    // The last line: the game time played and none waited (the stock held the bought coin).
+    EXPECT_TRUE(std::regex_match(lines[6], std::regex(R"(^played 1 plays in \d+ s of game time, waited 0 s$)")))
+        << lines[6];
     EXPECT_EQ(lines[0], "bought chest: money 190 chests 1");
     EXPECT_EQ(lines[1], "bought chest: money 140 chests 2");
     EXPECT_EQ(lines[2], "bought drop coin: money 40 stock 1");

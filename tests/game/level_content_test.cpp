@@ -38,9 +38,10 @@ constexpr float kExitSeconds = 25;
 struct Plan {
     int level;
     int pegRows, slots, zones, extraWalls;
+    int sideWalls;  // the two long walls and the bumpers on them
 };
 void PrintTo(const Plan& p, std::ostream* os) { *os << "level " << p.level; }
-const Plan kPlans[] = {{0, 9, 8, 5, 3}, {1, 11, 10, 6, 4}};
+const Plan kPlans[] = {{0, 9, 8, 5, 3, 10}, {1, 11, 10, 6, 4, 12}};
 
 LevelLayout Load(int level) {
     std::optional<LevelLayout> l =
@@ -80,7 +81,7 @@ TEST_P(LevelContent, HoldsThePlannedPiecesInsideTheView) {
     EXPECT_EQ(static_cast<int>(layout.slots.size()), plan.slots);
     EXPECT_EQ(static_cast<int>(layout.awardZones.size()), plan.zones);
     EXPECT_EQ(static_cast<int>(layout.extraWalls.size()), plan.extraWalls);
-    EXPECT_EQ(layout.sideWalls.size(), 2u);
+    EXPECT_EQ(static_cast<int>(layout.sideWalls.size()), plan.sideWalls);
 
     std::set<std::string> keys;
     for (std::size_t i = 0; i < layout.slots.size(); ++i) {
@@ -220,6 +221,33 @@ TEST_P(LevelContent, EveryGapLetsTwoCoinsPassSideBySide) {
                 nearest = s.name;
             }
         EXPECT_GE(clear, kCoin) << "slot " << slot.saveKey << " beside " << nearest;
+    }
+}
+
+// No side lane: a coin falling straight down anywhere between the two long walls, from the spawn
+// height to the last peg row, meets a peg or a bumper of the board itself (the extra walls are off
+// unless a rune raises them), so no coin runs down beside the pegs untouched.
+TEST_P(LevelContent, EveryStraightFallMeetsAPiece) {
+    LevelBuilder::BuildCamera(layout);
+    engine::GameObject* level = LevelBuilder::BuildLevel(layout);
+    level->SetActive(true);
+    const std::vector<Solid> solids = Solids({level});
+    // The long walls are the two tallest side walls; the lane to check lies between their inner faces.
+    std::vector<LevelLayout::Box> walls = layout.sideWalls;
+    ASSERT_GE(walls.size(), 2u);
+    std::sort(walls.begin(), walls.end(), [](const auto& a, const auto& b) { return a.size.y > b.size.y; });
+    const float left = std::min(walls[0].position.x, walls[1].position.x);
+    const float right = std::max(walls[0].position.x, walls[1].position.x);
+    const float innerLeft = left + walls[0].size.x / 2, innerRight = right - walls[0].size.x / 2;
+    const float bottom = layout.pegRows.back().y;
+    constexpr float kClear = 1e-3f;  // off the long walls' faces
+    for (float x = innerLeft + kCoinRadius + kClear; x <= innerRight - kCoinRadius - kClear; x += 0.02f) {
+        b2PolygonShape strip;
+        strip.SetAsBox(kCoinRadius, (layout.spawn.y - bottom) / 2, b2Vec2(x, (layout.spawn.y + bottom) / 2), 0);
+        strip.m_radius = 0;
+        bool met = false;
+        for (const Solid& s : solids) met = met || Gap(strip, *s.shape) <= 1e-4f;
+        EXPECT_TRUE(met) << "a coin falling straight at x " << x << " meets nothing";
     }
 }
 

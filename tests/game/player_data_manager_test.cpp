@@ -40,16 +40,17 @@ TEST_F(PlayerDataTest, FreshStartIsSoldOutUntilTheFirstDailyClaim) {
     EXPECT_EQ(pd->currentAwardLevel(), 0);
     EXPECT_EQ(pd->currentCapacityLevel(), 0);
     EXPECT_EQ(pd->currentEarnLevel(), 0);
-    EXPECT_EQ(pd->currentChestLevel(), 10);
+    EXPECT_EQ(pd->currentChestLevel(), 20);
     EXPECT_EQ(pd->currentChest10Level(), 10);
     EXPECT_EQ(pd->currentDropCoinLevel(), 10);
-    for (const char* key : {PlayerDataManager::saveKey_ChestPrice, PlayerDataManager::saveKey_Chest10Price,
-                            PlayerDataManager::saveKey_DropCoinPrice})
+    // Sold out until the first claim: each count saved at its maximum (20 chests a day, 10 of the others).
+    EXPECT_EQ(PlayerPrefsExtend::GetInt(PlayerDataManager::saveKey_ChestPrice, -1), 20);
+    for (const char* key : {PlayerDataManager::saveKey_Chest10Price, PlayerDataManager::saveKey_DropCoinPrice})
         EXPECT_EQ(PlayerPrefsExtend::GetInt(key, -1), 10) << key;
     EXPECT_EQ(PlayerPrefsExtend::GetInt(PlayerDataManager::saveKey_AwardLevel, -1), 0);
 
     rt.AdvanceSeconds(0.9);
-    EXPECT_EQ(pd->currentChestLevel(), 10);  // the claim comes a second after set-up
+    EXPECT_EQ(pd->currentChestLevel(), 20);  // the claim comes a second after set-up
     rt.AdvanceSeconds(0.2);
     EXPECT_EQ(pd->currentChestLevel(), 0);
     EXPECT_EQ(pd->currentChest10Level(), 0);
@@ -91,7 +92,7 @@ TEST_F(PlayerDataTest, SettersClampToTheirRangeAndSave) {
         {PlayerDataManager::saveKey_EarnLevel, [](auto& p, int v) { p.currentEarnLevel(v); },
          [](auto& p) { return p.currentEarnLevel(); }, 20},
         {PlayerDataManager::saveKey_ChestPrice, [](auto& p, int v) { p.currentChestLevel(v); },
-         [](auto& p) { return p.currentChestLevel(); }, 10},
+         [](auto& p) { return p.currentChestLevel(); }, 20},
         {PlayerDataManager::saveKey_Chest10Price, [](auto& p, int v) { p.currentChest10Level(v); },
          [](auto& p) { return p.currentChest10Level(); }, 10},
         {PlayerDataManager::saveKey_DropCoinPrice, [](auto& p, int v) { p.currentDropCoinLevel(v); },
@@ -147,14 +148,14 @@ TEST_F(PlayerDataTest, PricesFollowThePurchaseCounts) {
         };
     };
     const std::vector<Case> cases = {
-        {"chest", chest(6), 6, 1000},         {"chest", chest(9), 9, 1000},
+        {"chest", chest(6), 6, 1000},         {"chest", chest(19), 19, 1000},
         {"ten chests", chest10(4), 4, 10000}, {"ten chests", chest10(5), 5, 20000},
         {"drop coin", coins(3), 3, 5000},     {"drop coin", coins(4), 4, 10000},
     };
     auto* pd = Make();
     for (const auto& c : cases) EXPECT_EQ(c.price(*pd), c.expected) << c.what << " " << c.count;
     // At the maximum nothing more is sold: the list has no price there.
-    pd->currentChestLevel(10);
+    pd->currentChestLevel(20);
     EXPECT_THROW(pd->GetPrice_ChestLevel(), std::out_of_range);
     // The content tables for the upgrades.
     pd->currentEarnLevel(3);

@@ -1,6 +1,6 @@
-// The real main scene in the middle of a play with an archer and a mage attacking a slime: the real
+// The real main scene in the middle of a play with an archer and a mage attacking an ogre: the real
 // software renderer draws the arrow, the magic strike, the hurt burst, the floating numbers and the
-// slime's hit points, read back from a PNG.
+// ogre's hit points, read back from a PNG.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,11 +58,11 @@ TEST_F(SceneAttackShot, AttacksShowTheirFlightsBurstsNumbersAndTheHitPointsLeft)
     DropCoinManager* loop = DropCoinManager::Instance();
     for (auto& t : std::vector<engine::Ref<EffectTrigger>>(board->effectTriggers)) board->DestroyEffectTrigger(t.get(), true);
     rt.RunFrames(1);
-    // Level 0's top band: archer, slime, mage, 1.8 units apart.
+    // Level 0's top band: archer, ogre, mage, 1.8 units apart.
     EffectTrigger* archer = board->GetEffectTrigger(23, board->slots.at(0).get());
-    EffectTrigger* slime = board->GetEffectTrigger(21, board->slots.at(1).get());
+    EffectTrigger* ogre = board->GetEffectTrigger(22, board->slots.at(1).get());
     EffectTrigger* mage = board->GetEffectTrigger(24, board->slots.at(2).get());
-    ASSERT_TRUE(archer && slime && mage);
+    ASSERT_TRUE(archer && ogre && mage);
     rt.RunFrames(2);
     loop->AddDropCoin(1);
     loop->OnDrop();
@@ -83,15 +83,15 @@ TEST_F(SceneAttackShot, AttacksShowTheirFlightsBurstsNumbersAndTheHitPointsLeft)
     ASSERT_TRUE(shot);
 
     const int top = Y(3.5f + 1.2f), bottom = Y(3.5f - 0.8f);
-    // The arrow between the archer and the slime, the magic strike between the slime and the mage.
+    // The arrow between the archer and the ogre, the magic strike between the ogre and the mage.
     EXPECT_GT(CountNear(*shot, {0xD9, 0xA0, 0x66, 255}, X(-2.7f), top, X(-0.9f), bottom, 24), 40);
     EXPECT_GT(CountNear(*shot, {0xB0, 0x7B, 0xFF, 255}, X(-0.9f), top, X(0.9f), bottom, 40), 20);
-    // Damage numbers and the hurt burst over the slime, the money it paid in gold beside them.
+    // Damage numbers and the hurt burst over the ogre, the money it paid in gold beside them.
     EXPECT_GT(CountNear(*shot, {0xFF, 0x7B, 0x3A, 255}, X(-1.8f), top, X(0), bottom, 40), 60);
     EXPECT_GT(CountNear(*shot, {0xFF, 0xC8, 0x3D, 255}, X(-1.8f), top, X(0), bottom, 40), 60);
-    // The slime's hit points under it: 30 - 5 - 10.
-    ASSERT_NE(slime->GetComponent<MonsterHPShow>(), nullptr);
-    EXPECT_EQ(slime->GetComponent<MonsterHPShow>()->label->text, "HP 15");
+    // The ogre's hit points under it: 30 - 5 - 10.
+    ASSERT_NE(ogre->GetComponent<MonsterHPShow>(), nullptr);
+    EXPECT_EQ(ogre->GetComponent<MonsterHPShow>()->label->text, "HP 15");
     EXPECT_GT(CountNear(*shot, {0xFF, 0x6F, 0x91, 255}, X(-1.5f), Y(3.5f - 0.2f), X(-0.3f), Y(3.5f - 0.7f), 40), 30);
 }
 

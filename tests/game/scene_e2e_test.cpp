@@ -25,11 +25,15 @@ struct Line {
 
 std::vector<Line> Parse(const std::string& out) {
     static const std::regex pattern(R"(^play (\d+) total (\d+) best (\d+) money (\d+) stock (\d+)$)");
+    static const std::regex waited(R"(^waited \d+ s for a coin$)");
+    static const std::regex summary(R"(^played \d+ plays in \d+ s of game time, waited \d+ s$)");
     std::vector<Line> lines;
     std::istringstream in(out);
     std::string text;
     while (std::getline(in, text)) {
         std::smatch m;
+        // Autoplay's waits for the refill and its last line, the game time played and waited.
+        if (std::regex_match(text, waited) || std::regex_match(text, summary)) continue;
         if (!std::regex_match(text, m, pattern)) {
             ADD_FAILURE() << "unexpected output line: " << text;
             continue;

@@ -2,6 +2,9 @@
 // a play uses, whether the level was saved or switched to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,7 +19,12 @@
 #include "Scene/MainScene.h"
 #include "engine/Engine.h"
 #include "engine/store/Prefs.h"
+#include "Scene/LevelLayout.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UISystem.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 
@@ -35,18 +43,24 @@ const Case kCases[] = {
     {"savedAs1", 1, 1, 6, 4},
 };
 
-class SceneLevels : public ::testing::TestWithParam<Case> {
+// The saves and logs of a real main scene pointed at a fresh folder of their own.
+class FreshFolder {
   protected:
-    SceneLevels() {
+    FreshFolder() {
         engine::Debug::SetConsoleEcho(false);
         engine::Prefs::Close();
         engine::Application::SetPersistentDataPath(dir.path().string());
         Common::CLogger::Reset();
     }
-    ~SceneLevels() override {
+    ~FreshFolder() {
         Common::CLogger::Reset();
         engine::Prefs::Close();
     }
+    test::ScratchFolder dir;
+};
+
+class SceneLevels : public FreshFolder, public ::testing::TestWithParam<Case> {
+  protected:
     static LevelParts* Parts(LevelManager& levels, int i) {
         return levels.levels.at(static_cast<std::size_t>(i))->GetComponent<LevelParts>();
     }
@@ -57,7 +71,6 @@ class SceneLevels : public ::testing::TestWithParam<Case> {
         return on;
     }
 
-    test::ScratchFolder dir;
     test::LogCapture log;
     engine::Runtime rt;
 };
@@ -143,6 +156,51 @@ TEST(SceneLevelSwitch, SwitchingLevelsLeavesNoWallOn) {
     }
     Common::CLogger::Reset();
     engine::Prefs::Close();
+}
+
+// Every level's award zones show whole on the phone's screen with the bars up between plays and with
+// them hidden during a play: inside the screen, and clear of the top and bottom bars while they show.
+class SceneLevelZones : public FreshFolder, public ::testing::Test {};
+
+TEST_F(SceneLevelZones, EveryZoneShowsWholeWithTheBarsUpAndDown) {
+    engine::Runtime rt;
+    rt.Get<engine::RenderModule>().SetRenderer(std::make_unique<engine::SoftwareRenderer>(540, 960));
+    rt.Get<engine::RenderModule>().SetDrawFrames(false);
+    engine::UISystem::Instance().SetScreenSize({540, 960});
+    MainScene::Build();
+    rt.RunFrames(2);
+    LevelManager* levels = LevelManager::Instance();
+    ASSERT_NE(levels, nullptr);
+    auto band = [](const char* name) {
+        engine::GameObject* go = engine::GameObject::Find(name);
+        EXPECT_NE(go, nullptr) << name;
+        auto k = dynamic_cast<const engine::RectTransform*>(go->transform())->GetWorldCorners();
+        return std::pair{std::min(k[0].y, k[2].y), std::max(k[0].y, k[2].y)};
+    };
+    const float bottomBarTop = band("BottomBar").second, topBarBottom = band("TopBar").first;
+    for (int level = 0; level < static_cast<int>(levels->levels.size()); ++level) {
+        levels->SwitchLevel(level, false);
+        rt.RunFrames(1);
+        std::optional<LevelLayout> layout =
+            LevelLayout::LoadFile(std::string(ZORBEL_CONTENT_DIR) + "/" + LevelLayout::ContentKey(level));
+        ASSERT_TRUE(layout.has_value());
+        engine::Camera* cam = engine::Camera::main();
+        ASSERT_NE(cam, nullptr);
+        for (std::size_t i = 0; i < layout->awardZones.size(); ++i) {
+            const auto& z = layout->awardZones[i];
+            engine::Vector3 lo = cam->WorldToScreenPoint({z.position.x - z.size.x / 2, z.position.y - z.size.y / 2, 0});
+            engine::Vector3 hi = cam->WorldToScreenPoint({z.position.x + z.size.x / 2, z.position.y + z.size.y / 2, 0});
+            SCOPED_TRACE("level " + std::to_string(level) + " zone " + std::to_string(i));
+            // Bars hidden (a play): the whole zone on the screen.
+            EXPECT_GE(std::min(lo.x, hi.x), 0.0f);
+            EXPECT_LE(std::max(lo.x, hi.x), 540.0f);
+            EXPECT_GE(std::min(lo.y, hi.y), 0.0f);
+            EXPECT_LE(std::max(lo.y, hi.y), 960.0f);
+            // Bars up (between plays): the zone between them.
+            EXPECT_GE(std::min(lo.y, hi.y), bottomBarTop) << "under the bottom bar";
+            EXPECT_LE(std::max(lo.y, hi.y), topBarBottom) << "under the top bar";
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shown, SceneLevels, ::testing::ValuesIn(kCases),

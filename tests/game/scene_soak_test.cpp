@@ -5,7 +5,6 @@
 
 #include <numeric>
 #include <set>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/store/Prefs.h"
 #include "support/LogCapture.h"
+#include "support/LoggedPayments.h"
 #include "RandomLayout.h"
 #include "support/ScratchFolder.h"
 
@@ -40,20 +40,6 @@ class SceneSoak : public ::testing::TestWithParam<int> {
         engine::Prefs::Close();
     }
     static void NewLayout(EffectTriggerManager& board) { test::NewRandomLayout(board); }
-    // What the log says was paid: every coin's settlement and every monster payout.
-    static std::int64_t LoggedPayments(const test::LogCapture& log) {
-        static const std::regex paid("^DropCoin\\.Settlement：.* 收获 (-?[0-9]+) 金币$");
-        static const std::regex hurt("^HurtAddMoney_Monster .* OnHurt：受到-?[0-9]+伤害，获得 (-?[0-9]+) 金币$");
-        static const std::regex rob("^Rob_Monster ：获取金币 (-?[0-9]+) $");
-        std::int64_t sum = 0;
-        std::smatch m;
-        for (const auto& line : log.lines())
-            if (std::regex_match(line.text, m, paid) || std::regex_match(line.text, m, hurt) ||
-                std::regex_match(line.text, m, rob))
-                sum += std::stoll(m[1].str());
-        return sum;
-    }
-
     test::ScratchFolder dir;
     engine::Runtime rt;
 };
@@ -103,7 +89,7 @@ TEST_P(SceneSoak, FiveHundredCoinsOverTheWholeCatalogueEndEveryPlayWithTheMoneyA
             ASSERT_FALSE(loop->isDropStart()) << loop->liveCoinCount() << " coins still on the board";
             ASSERT_EQ(totals.size(), ended + 1);
             EXPECT_EQ(money->GetValue() - before, totals.back());
-            EXPECT_EQ(LoggedPayments(log), totals.back());
+            EXPECT_EQ(test::LoggedPayments(log), totals.back());
         }
     }
     EXPECT_GE(kindsSeen.size(), 15u) << "the layouts drew from the whole catalogue";

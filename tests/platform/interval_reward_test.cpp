@@ -57,6 +57,26 @@ class IntervalRewardTest : public ::testing::Test {
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
 };
 
+// What a waiting player is told: the seconds left of the running interval, agreeing with the claims.
+TEST_F(IntervalRewardTest, SecondsToNextRewardCountsDownTheRunningInterval) {
+    auto r = Make();
+    EXPECT_EQ(r->SecondsToNextReward(), 0) << "a fresh install claims at once";
+    EXPECT_EQ(Claim(*r).status, ClaimStatus::Complete);
+    EXPECT_EQ(r->SecondsToNextReward(), 300);
+    clock->now += 212;
+    EXPECT_EQ(r->SecondsToNextReward(), 88);
+    clock->now += 87;
+    EXPECT_EQ(Claim(*r).status, ClaimStatus::NoRewardAvailable);
+    EXPECT_EQ(r->SecondsToNextReward(), 1);
+    clock->now += 1;
+    EXPECT_EQ(r->SecondsToNextReward(), 0);
+    EXPECT_EQ(Claim(*r).status, ClaimStatus::Complete);
+    EXPECT_EQ(r->SecondsToNextReward(), 300);
+    clock->now -= 1000;
+    EXPECT_EQ(r->SecondsToNextReward(), -1) << "a clock that went back says nothing";
+    EXPECT_EQ(Make(IntervalReward::Period::CalendarDay)->SecondsToNextReward(), -1);
+}
+
 TEST_F(IntervalRewardTest, IntervalsAccrueAsRunningCountsAndKeepTheRemainder) {
     auto r = Make();
     struct Step {

@@ -79,6 +79,9 @@ class IntervalReward : public engine::DataAsset {
     // refusals change nothing; any other status is logged as an error naming `who`.
     void ClaimOnComplete(const std::string& who, const std::function<void(const ClaimResult&)>& onComplete);
 
+    // Seconds until the running interval has passed and a claim would complete: 0 when one would now,
+    // -1 when it cannot say (a calendar-day reward, one not set up, or a clock that went back).
+    std::int64_t SecondsToNextReward();
     // Earned rewards in earning order; after a restart it starts with the last one saved.
     const std::vector<EarnedReward>& earnedRewards();
 
