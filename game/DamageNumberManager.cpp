@@ -7,7 +7,7 @@
 #include "MyCommon/ResourceLoader/TemplateSwap.h"
 #include "VFXManager.h"
 #include "engine/assets/DataFields.h"
-#include "engine/assets/JsonText.h"
+#include "engine/app/JsonText.h"
 #include "engine/effects/FloatingText.h"
 #include "engine/log/Debug.h"
 

@@ -7,7 +7,7 @@
 #include "MyCommon/Logger/CLogger.h"
 #include "MyCommon/ResourceLoader/TemplateSwap.h"
 #include "engine/assets/DataFields.h"
-#include "engine/assets/JsonText.h"
+#include "engine/app/JsonText.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/effects/ParticleSystem.h"
