@@ -166,11 +166,7 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_for(std::chrono::microseconds(16667));
             }
         }
-        if (autoplayer && !autoplayer->stalled().empty()) {
-            std::fprintf(stderr, "zorbel: autoplay stopped after %d of %ld plays: %s\n", autoplayer->played(),
-                         opt.autoplay, autoplayer->stalled().c_str());
-            status = 1;
-        } else if (autoplayer && !autoplayer->done() && !interrupted) {
+        if (autoplayer && autoplayer->stalled().empty() && !autoplayer->done() && !interrupted) {
             std::fprintf(stderr, "zorbel: autoplay stopped after %d of %ld plays: a play did not end\n",
                          autoplayer->played(), opt.autoplay);
             status = 1;
@@ -187,6 +183,12 @@ int main(int argc, char** argv) {
             auto spent = Clock::now() - begun;
             if (spent < frameLength) std::this_thread::sleep_for(frameLength - spent);
         }
+    }
+    // In a window too: a run that cannot go on fails, saying why.
+    if (autoplayer && !autoplayer->stalled().empty()) {
+        std::fprintf(stderr, "zorbel: autoplay stopped after %d of %ld plays: %s\n", autoplayer->played(),
+                     opt.autoplay, autoplayer->stalled().c_str());
+        status = 1;
     }
     if (autoplayer) std::printf("%s\n", autoplayer->Summary().c_str());
 

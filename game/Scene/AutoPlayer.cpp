@@ -349,20 +349,26 @@ void AutoPlayer::GetCoin() {
 
 bool AutoPlayer::WaitForCoin() {
     DropCoinManager* loop = DropCoinManager::Instance();
-    std::int64_t seconds = loop && loop->dailyReward ? loop->dailyReward->SecondsToNextReward() : -1;
-    if (seconds < 0 || !_clock) {
-        _stalled = "the stock is empty and the refill grants no coin to wait for";
-        return false;
+    std::int64_t waited = 0;
+    // Two claims at most: a refill whose saved state is missing from a save with other progress starts
+    // counting at the first claim and grants at the next.
+    for (int claim = 0; claim < 2; ++claim) {
+        std::int64_t seconds = loop && loop->dailyReward ? loop->dailyReward->SecondsToNextReward() : -1;
+        if (seconds < 0 || !_clock) {
+            _stalled = "the stock is empty and the refill grants no coin to wait for";
+            return false;
+        }
+        _clock->Wait(seconds);
+        waited += seconds;
+        const std::int32_t before = loop->currentDropCoinAmount();
+        loop->GetAllDropCoinReward();
+        if (loop->currentDropCoinAmount() > before) {
+            Step("waited " + std::to_string(waited) + " s for a coin");
+            return true;
+        }
     }
-    _clock->Wait(seconds);
-    const std::int32_t before = loop->currentDropCoinAmount();
-    loop->GetAllDropCoinReward();
-    if (loop->currentDropCoinAmount() <= before) {
-        _stalled = "waited " + std::to_string(seconds) + " s and the refill granted no coin";
-        return false;
-    }
-    Step("waited " + std::to_string(seconds) + " s for a coin");
-    return true;
+    _stalled = "waited " + std::to_string(waited) + " s and the refill granted no coin";
+    return false;
 }
 
 // Between plays, as a player does: the shop, its drop coin while the money lasts, closed again; when

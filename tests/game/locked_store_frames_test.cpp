@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "DropCoin/DropCoinManager.h"
 #include "GameGlobalManager.h"
 #include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
 #include "MyCommon/Logger/CLogger.h"
@@ -93,6 +94,10 @@ TEST_F(LockedStoreFrames, EveryFrameStaysShortWhileAnotherProcessHoldsTheLock) {
     rt.Get<engine::PrefsFlusher>();
     engine::SceneManager::LoadScene(MainScene::kName);
     rt.RunFrames(2);
+    // Coins in stock before the lock: the refill grants only what it can save, so it gives none while
+    // another process holds the store.
+    DropCoinManager::Instance()->AddDropCoin(2);
+    rt.RunFrames(1);
 
     LockHolder other(engine::Prefs::FilePath());
     ASSERT_TRUE(other.held());
@@ -107,6 +112,7 @@ TEST_F(LockedStoreFrames, EveryFrameStaysShortWhileAnotherProcessHoldsTheLock) {
         longest = std::max(longest, Clock::now() - begun);
     }
     ASSERT_TRUE(player->done()) << "the plays did not end in " << frames << " frames";
+    ASSERT_EQ(player->stalled(), "") << "after " << player->played() << " plays";
     // A frame pays one short wait for the lock (15 ms) at most, beside its own work; the bound leaves
     // room for a loaded machine under the sanitizers, far below a frame held for each waiting change.
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 250);
