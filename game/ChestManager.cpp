@@ -9,10 +9,7 @@
 
 using Common::PlayerPrefsExtend;
 
-void ChestManager::OnCloned(const engine::CloneMap& map) {
-    map.Remap(chest_Button);
-    map.Remap(chestNumber_Text);
-}
+void ChestManager::OnCloned(const engine::CloneMap& map) { CopiedFields().Remap(*this, map); }
 
 void ChestManager::Init() {
     Common::MonoSingleton<ChestManager>::Init();

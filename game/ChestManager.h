@@ -18,10 +18,13 @@ class ChestManager : public Common::MonoSingleton<ChestManager> {
     static constexpr const char* saveKey_ChestNumber = "ChestNumber_ChestManager";
 
     ChestManager() = default;
-    ChestManager(const ChestManager& o)
-        : Common::MonoSingleton<ChestManager>(o),
-          chest_Button(o.chest_Button),
-          chestNumber_Text(o.chestNumber_Text) {}
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&ChestManager::chest_Button, &ChestManager::chestNumber_Text);
+    }
+    ChestManager(const ChestManager& o) : Common::MonoSingleton<ChestManager>(o) {
+        CopiedFields().Copy(*this, o);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
     // Editor data: the main interface's chest button and its count label ("x{0}").

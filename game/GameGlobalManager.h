@@ -18,9 +18,12 @@ class GameGlobalManager : public Common::MonoSingleton<GameGlobalManager> {
     static constexpr std::int32_t kRewardDropCoins = 6;
 
     GameGlobalManager() = default;
-    GameGlobalManager(const GameGlobalManager& o)
-        : Common::MonoSingleton<GameGlobalManager>(o), Guide_1(o.Guide_1) {}
-    void OnCloned(const engine::CloneMap& map) override { map.Remap(Guide_1); }
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() { return engine::Fields(&GameGlobalManager::Guide_1); }
+    GameGlobalManager(const GameGlobalManager& o) : Common::MonoSingleton<GameGlobalManager>(o) {
+        CopiedFields().Copy(*this, o);
+    }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     // Editor data: the tutorial overlay.
     engine::Ref<GuideUI_1> Guide_1;

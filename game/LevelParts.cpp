@@ -2,11 +2,7 @@
 
 #include "AwardTrigger/AwardTrigger.h"
 
-void LevelParts::OnCloned(const engine::CloneMap& map) {
-    for (auto& a : awards) map.Remap(a);
-    for (auto& t : awardTexts) map.Remap(t);
-    map.Remap(wallRoot);
-}
+void LevelParts::OnCloned(const engine::CloneMap& map) { CopiedFields().Remap(*this, map); }
 
 void LevelParts::ShowZones(bool show) const {
     for (const auto& a : awards)

@@ -13,8 +13,11 @@ class LevelParts : public engine::Component {
     ZORBEL_COMPONENT(LevelParts)
   public:
     LevelParts() = default;
-    LevelParts(const LevelParts& o)
-        : engine::Component(o), awards(o.awards), awardTexts(o.awardTexts), wallRoot(o.wallRoot) {}
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&LevelParts::awards, &LevelParts::awardTexts, &LevelParts::wallRoot);
+    }
+    LevelParts(const LevelParts& o) : engine::Component(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override;
 
     // Editor data: zones and labels in matching order.

@@ -9,11 +9,7 @@
 #include "PlayerDataManager.h"
 #include "engine/random/Random.h"
 
-void AwardTriggerManager::OnCloned(const engine::CloneMap& map) {
-    map.Remap(CanvasRoot);
-    for (auto& t : awardTexts) map.Remap(t);
-    for (auto& a : awards) map.Remap(a);
-}
+void AwardTriggerManager::OnCloned(const engine::CloneMap& map) { CopiedFields().Remap(*this, map); }
 
 void AwardTriggerManager::Init() {
     Common::MonoSingleton<AwardTriggerManager>::Init();

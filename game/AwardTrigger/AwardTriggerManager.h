@@ -19,11 +19,14 @@ class AwardTriggerManager : public Common::MonoSingleton<AwardTriggerManager> {
     static constexpr const char* FullName() { return "AwardTriggerManager"; }
 
     AwardTriggerManager() = default;
-    AwardTriggerManager(const AwardTriggerManager& o)
-        : Common::MonoSingleton<AwardTriggerManager>(o),
-          CanvasRoot(o.CanvasRoot),
-          awardTexts(o.awardTexts),
-          awards(o.awards) {}
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&AwardTriggerManager::CanvasRoot, &AwardTriggerManager::awardTexts,
+                              &AwardTriggerManager::awards);
+    }
+    AwardTriggerManager(const AwardTriggerManager& o) : Common::MonoSingleton<AwardTriggerManager>(o) {
+        CopiedFields().Copy(*this, o);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
     // Editor data: the zones and the labels must be in matching order.

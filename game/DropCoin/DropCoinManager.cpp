@@ -22,26 +22,7 @@
 using Common::PlayerPrefsExtend;
 namespace Sat = Common::SaturatingMath;
 
-DropCoinManager::DropCoinManager(const DropCoinManager& o)
-    : Common::MonoSingleton<DropCoinManager>(o),
-      drop_Button(o.drop_Button),
-      dropCoin_Text(o.dropCoin_Text),
-      CanvasRoot(o.CanvasRoot),
-      targetUIGO(o.targetUIGO),
-      target_Text(o.target_Text),
-      coinPrefab(o.coinPrefab),
-      spawnTrans(o.spawnTrans),
-      dailyReward(o.dailyReward) {}
-
-void DropCoinManager::OnCloned(const engine::CloneMap& map) {
-    map.Remap(drop_Button);
-    map.Remap(dropCoin_Text);
-    map.Remap(CanvasRoot);
-    map.Remap(targetUIGO);
-    map.Remap(target_Text);
-    map.Remap(coinPrefab);
-    map.Remap(spawnTrans);
-}
+void DropCoinManager::OnCloned(const engine::CloneMap& map) { CopiedFields().Remap(*this, map); }
 
 void DropCoinManager::Start() {
     if (CanvasRoot) canvasGroup = CanvasRoot->GetComponent<engine::CanvasGroup>();

@@ -35,7 +35,16 @@ class DropCoinManager : public Common::MonoSingleton<DropCoinManager> {
     static constexpr const char* dailyRewardKey = "rewards/DropCoinRefill.json";
 
     DropCoinManager() = default;
-    DropCoinManager(const DropCoinManager& o);
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&DropCoinManager::drop_Button, &DropCoinManager::dropCoin_Text,
+                              &DropCoinManager::CanvasRoot, &DropCoinManager::targetUIGO,
+                              &DropCoinManager::target_Text, &DropCoinManager::coinPrefab,
+                              &DropCoinManager::spawnTrans, &DropCoinManager::dailyReward);
+    }
+    DropCoinManager(const DropCoinManager& o) : Common::MonoSingleton<DropCoinManager>(o) {
+        CopiedFields().Copy(*this, o);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
     // Editor data.

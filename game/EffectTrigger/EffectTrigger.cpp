@@ -12,27 +12,7 @@
 
 namespace Sat = Common::SaturatingMath;
 
-EffectTrigger::EffectTrigger(const EffectTrigger& o)
-    : engine::Behaviour(o),
-      Name(o.Name),
-      Rarity(o.Rarity),
-      upgradeID(o.upgradeID),
-      spriteRenderer(o.spriteRenderer),
-      Type(o.Type),
-      IsHaveLimit(o.IsHaveLimit),
-      onlyCallType(o.onlyCallType),
-      MaxUseNumber(o.MaxUseNumber),
-      ID(o.ID),
-      earn(o.earn),
-      _effects_Original(o._effects_Original),
-      audioClip(o.audioClip),
-      rangeShow(o.rangeShow),
-      effectRadius(o.effectRadius) {}
-
-void EffectTrigger::OnCloned(const engine::CloneMap& map) {
-    map.Remap(spriteRenderer);
-    map.Remap(rangeShow);
-}
+void EffectTrigger::OnCloned(const engine::CloneMap& map) { CopiedFields().Remap(*this, map); }
 
 void EffectTrigger::Awake() {
     audioSource = GetComponent<engine::AudioSource>();

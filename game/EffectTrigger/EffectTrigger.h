@@ -31,7 +31,16 @@ class EffectTrigger : public engine::Behaviour {
   public:
     EffectTrigger() = default;
     // Copies the editor fields; the clones, the skip list and the bindings are made at start.
-    EffectTrigger(const EffectTrigger& o);
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&EffectTrigger::Name, &EffectTrigger::Rarity, &EffectTrigger::upgradeID,
+                              &EffectTrigger::spriteRenderer, &EffectTrigger::Type,
+                              &EffectTrigger::IsHaveLimit, &EffectTrigger::onlyCallType,
+                              &EffectTrigger::MaxUseNumber, &EffectTrigger::ID, &EffectTrigger::earn,
+                              &EffectTrigger::_effects_Original, &EffectTrigger::audioClip,
+                              &EffectTrigger::rangeShow, &EffectTrigger::effectRadius);
+    }
+    EffectTrigger(const EffectTrigger& o) : engine::Behaviour(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override;
 
     // Where the floating number of an entry goes when set (tests record them here); unset, the board's

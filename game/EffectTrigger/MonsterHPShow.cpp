@@ -7,7 +7,7 @@
 #include "MyCommon/Helper/SaturatingMath.h"
 #include "engine/effects/FloatingText.h"
 
-void MonsterHPShow::OnCloned(const engine::CloneMap& map) { map.Remap(label); }
+void MonsterHPShow::OnCloned(const engine::CloneMap& map) { CopiedFields().Remap(*this, map); }
 
 void MonsterHPShow::AddTo(EffectTrigger& trigger) {
     engine::GameObject* go = engine::GameObject::Create("HP");

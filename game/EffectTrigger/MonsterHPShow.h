@@ -15,7 +15,9 @@ class MonsterHPShow : public engine::Behaviour {
     ZORBEL_COMPONENT(MonsterHPShow)
   public:
     MonsterHPShow() = default;
-    MonsterHPShow(const MonsterHPShow& o) : engine::Behaviour(o), label(o.label) {}
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() { return engine::Fields(&MonsterHPShow::label); }
+    MonsterHPShow(const MonsterHPShow& o) : engine::Behaviour(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override;
 
     engine::Ref<engine::FloatingText> label;

@@ -13,12 +13,14 @@ class Book_UIWindow : public UIWindow {
     ZORBEL_COMPONENT(Book_UIWindow)
   public:
     Book_UIWindow() = default;
-    Book_UIWindow(const Book_UIWindow& o)
-        : UIWindow(o), open_Button(o.open_Button), ETManualScrollView(o.ETManualScrollView) {}
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&Book_UIWindow::open_Button, &Book_UIWindow::ETManualScrollView);
+    }
+    Book_UIWindow(const Book_UIWindow& o) : UIWindow(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override {
         UIWindow::OnCloned(map);
-        map.Remap(open_Button);
-        map.Remap(ETManualScrollView);
+        CopiedFields().Remap(*this, map);
     }
 
     // Editor data. A cell has the children "Name" (a text label) and "Image" (an image and a button).

@@ -13,14 +13,7 @@
 
 void PlayResult_UIWindow::OnCloned(const engine::CloneMap& map) {
     UIWindow::OnCloned(map);
-    map.Remap(Claim_Button);
-    map.Remap(NextLevel_Button);
-    map.Remap(resultAmount_Text);
-    map.Remap(audioSource);
-    map.Remap(unlockGO);
-    map.Remap(unlockET);
-    map.Remap(newRecordGO);
-    map.Remap(highMark_Text);
+    CopiedFields().Remap(*this, map);
 }
 
 void PlayResult_UIWindow::Start() {

@@ -16,16 +16,14 @@ class PlayResult_UIWindow : public UIWindow {
     ZORBEL_COMPONENT(PlayResult_UIWindow)
   public:
     PlayResult_UIWindow() = default;
-    PlayResult_UIWindow(const PlayResult_UIWindow& o)
-        : UIWindow(o),
-          Claim_Button(o.Claim_Button),
-          NextLevel_Button(o.NextLevel_Button),
-          resultAmount_Text(o.resultAmount_Text),
-          audioClip(o.audioClip),
-          unlockGO(o.unlockGO),
-          unlockET(o.unlockET),
-          newRecordGO(o.newRecordGO),
-          highMark_Text(o.highMark_Text) {}
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&PlayResult_UIWindow::Claim_Button, &PlayResult_UIWindow::NextLevel_Button,
+                              &PlayResult_UIWindow::resultAmount_Text, &PlayResult_UIWindow::audioClip,
+                              &PlayResult_UIWindow::unlockGO, &PlayResult_UIWindow::unlockET,
+                              &PlayResult_UIWindow::newRecordGO, &PlayResult_UIWindow::highMark_Text);
+    }
+    PlayResult_UIWindow(const PlayResult_UIWindow& o) : UIWindow(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override;
 
     engine::Ref<engine::Button> Claim_Button;

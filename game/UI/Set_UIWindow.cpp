@@ -12,12 +12,7 @@
 
 void Set_UIWindow::OnCloned(const engine::CloneMap& map) {
     UIWindow::OnCloned(map);
-    map.Remap(open_Button);
-    map.Remap(bgm_VolumeSlider);
-    map.Remap(sfx_VolumeSlider);
-    map.Remap(giftCodeGO);
-    map.Remap(codeInputField);
-    map.Remap(Claim_Button);
+    CopiedFields().Remap(*this, map);
 }
 
 void Set_UIWindow::Start() {

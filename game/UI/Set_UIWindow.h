@@ -18,14 +18,13 @@ class Set_UIWindow : public UIWindow {
     static constexpr std::size_t kGiftCodeLength = 13;
 
     Set_UIWindow() = default;
-    Set_UIWindow(const Set_UIWindow& o)
-        : UIWindow(o),
-          open_Button(o.open_Button),
-          bgm_VolumeSlider(o.bgm_VolumeSlider),
-          sfx_VolumeSlider(o.sfx_VolumeSlider),
-          giftCodeGO(o.giftCodeGO),
-          codeInputField(o.codeInputField),
-          Claim_Button(o.Claim_Button) {}
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&Set_UIWindow::open_Button, &Set_UIWindow::bgm_VolumeSlider,
+                              &Set_UIWindow::sfx_VolumeSlider, &Set_UIWindow::giftCodeGO,
+                              &Set_UIWindow::codeInputField, &Set_UIWindow::Claim_Button);
+    }
+    Set_UIWindow(const Set_UIWindow& o) : UIWindow(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override;
 
     // Editor data.

@@ -5,12 +5,7 @@
 
 void TipWindow::OnCloned(const engine::CloneMap& map) {
     UIWindow::OnCloned(map);
-    map.Remap(message_Text);
-    map.Remap(Yes_Button);
-    map.Remap(No_Button);
-    map.Remap(Read_Button);
-    map.Remap(Yes_Text);
-    map.Remap(AD_Image);
+    CopiedFields().Remap(*this, map);
 }
 
 void TipWindow::Awake() {

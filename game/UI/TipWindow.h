@@ -14,14 +14,12 @@ class TipWindow : public UIWindow {
     ZORBEL_COMPONENT(TipWindow)
   public:
     TipWindow() = default;
-    TipWindow(const TipWindow& o)
-        : UIWindow(o),
-          message_Text(o.message_Text),
-          Yes_Button(o.Yes_Button),
-          No_Button(o.No_Button),
-          Read_Button(o.Read_Button),
-          Yes_Text(o.Yes_Text),
-          AD_Image(o.AD_Image) {}
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&TipWindow::message_Text, &TipWindow::Yes_Button, &TipWindow::No_Button,
+                              &TipWindow::Read_Button, &TipWindow::Yes_Text, &TipWindow::AD_Image);
+    }
+    TipWindow(const TipWindow& o) : UIWindow(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override;
 
     engine::Ref<engine::Text> message_Text;

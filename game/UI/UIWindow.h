@@ -11,8 +11,10 @@ class UIWindow : public engine::Behaviour {
     ZORBEL_COMPONENT(UIWindow)
   public:
     UIWindow() = default;
-    UIWindow(const UIWindow& o) : engine::Behaviour(o) {}
-    void OnCloned(const engine::CloneMap& map) override { map.Remap(canvasGroup); }
+    // A copy takes none of these fields (the canvas group is taken on wake-up); subclasses list their own.
+    static constexpr auto CopiedFields() { return engine::Fields(); }
+    UIWindow(const UIWindow& o) : engine::Behaviour(o) { CopiedFields().Copy(*this, o); }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     // Taken on wake-up (and added when the object has none).
     engine::Ref<engine::CanvasGroup> canvasGroup;

@@ -6,6 +6,7 @@
 #include "engine/app/Settings.h"
 #include "engine/core/Barrier.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/FieldTable.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

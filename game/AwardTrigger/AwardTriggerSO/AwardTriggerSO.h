@@ -12,5 +12,6 @@ class AwardTriggerSO : public engine::DataAsset {
     ~AwardTriggerSO() override = default;
 
     virtual void OnEnterTrigger(DropCoin& coin) = 0;
-    virtual void OnExitTrigger(DropCoin& coin) = 0;
+    // The awards act on entry only.
+    virtual void OnExitTrigger(DropCoin& /*coin*/) {}
 };

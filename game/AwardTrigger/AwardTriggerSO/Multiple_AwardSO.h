@@ -10,6 +10,5 @@ class Multiple_AwardSO final : public AwardTriggerSO {
     std::int32_t Value = 0;
 
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;
 };

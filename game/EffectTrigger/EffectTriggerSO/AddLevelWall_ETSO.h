@@ -10,8 +10,6 @@ class AddLevelWall_ETSO final : public EffectTriggerSO {
     std::int32_t Value = 0;
 
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
-    void ResetData() override {}
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;
 };

@@ -16,9 +16,7 @@ class Attack_ByEType final : public EffectTriggerSO {
     AttackEffectStyle Style = AttackEffectStyle::None;
 
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
-    void ResetData() override {}
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;
 
   private:

@@ -13,8 +13,6 @@ class ChangeGravityScale_ETSO final : public EffectTriggerSO {
     std::string Introduce;
 
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
-    void ResetData() override {}
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;
 };

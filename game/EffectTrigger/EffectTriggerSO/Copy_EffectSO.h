@@ -9,8 +9,6 @@ class Copy_EffectSO final : public EffectTriggerSO {
     bool isCreateInThis = false;
 
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
-    void ResetData() override {}
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;
 };

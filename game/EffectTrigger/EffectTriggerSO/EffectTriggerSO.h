@@ -22,10 +22,12 @@ class EffectTriggerSO : public engine::DataAsset {
     // and resets derived values, since the info window calls it on the shared asset too.
     virtual void Init(EffectTrigger* effectTrigger);
     virtual void OnEnterTrigger(DropCoin& coin) = 0;
-    virtual void OnExitTrigger(DropCoin& coin) = 0;
+    // Most effects act on entry only.
+    virtual void OnExitTrigger(DropCoin& /*coin*/) {}
     // The one-line description of the info window; reads editor fields and the bound trigger only.
     virtual std::string GetIntroduce() = 0;
-    virtual void ResetData() = 0;
+    // Clears the per-play state; an effect that keeps none has nothing to clear.
+    virtual void ResetData() {}
 
     EffectTrigger* boundTrigger() const;
     EffectTriggerManager* boundManager() const;

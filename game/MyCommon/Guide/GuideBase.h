@@ -15,8 +15,10 @@ namespace Common {
 class GuideBase : public engine::Behaviour {
   public:
     GuideBase() = default;
-    GuideBase(const GuideBase& o) : engine::Behaviour(o) {}
-    void OnCloned(const engine::CloneMap& map) override { map.Remap(target); }
+    // A copy takes none of these fields (each Guide call brings its target); subclasses list their own.
+    static constexpr auto CopiedFields() { return engine::Fields(); }
+    GuideBase(const GuideBase& o) : engine::Behaviour(o) { CopiedFields().Copy(*this, o); }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     // Shows `target` at once.
     virtual void Guide(engine::Canvas* canvas, engine::RectTransform* target);

@@ -19,14 +19,12 @@ class GuideController : public engine::Behaviour, public engine::ICanvasRaycastF
     ZORBEL_COMPONENT(GuideController)
   public:
     GuideController() = default;
-    GuideController(const GuideController& o)
-        : engine::Behaviour(o), rectMat(o.rectMat), circleMat(o.circleMat) {}
-    void OnCloned(const engine::CloneMap& map) override {
-        map.Remap(circleGuide);
-        map.Remap(rectGuide);
-        map.Remap(mask);
-        map.Remap(target);
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&GuideController::rectMat, &GuideController::circleMat);
     }
+    GuideController(const GuideController& o) : engine::Behaviour(o) { CopiedFields().Copy(*this, o); }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     // 自身Image就是背景遮罩：如纯黑半透明
     // 赋值定制的材质：使用RectGuide和CircleGuide shader的材质

@@ -11,8 +11,10 @@ class GuidePanelDemo : public engine::Behaviour {
     ZORBEL_COMPONENT(GuidePanelDemo)
   public:
     GuidePanelDemo() = default;
-    GuidePanelDemo(const GuidePanelDemo& o) : engine::Behaviour(o), GuideShowRange(o.GuideShowRange) {}
-    void OnCloned(const engine::CloneMap& map) override { map.Remap(GuideShowRange); }
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() { return engine::Fields(&GuidePanelDemo::GuideShowRange); }
+    GuidePanelDemo(const GuidePanelDemo& o) : engine::Behaviour(o) { CopiedFields().Copy(*this, o); }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     engine::Ref<engine::RectTransform> GuideShowRange;
 

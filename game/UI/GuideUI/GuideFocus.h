@@ -10,19 +10,13 @@ class GuideFocus : public engine::Behaviour {
     ZORBEL_COMPONENT(GuideFocus)
   public:
     GuideFocus() = default;
-    GuideFocus(const GuideFocus& o)
-        : engine::Behaviour(o),
-          target(o.target),
-          worldTarget(o.worldTarget),
-          worldSize(o.worldSize),
-          guideType(o.guideType),
-          scale(o.scale),
-          time(o.time) {}
-    void OnCloned(const engine::CloneMap& map) override {
-        map.Remap(target);
-        map.Remap(worldTarget);
-        map.Remap(placeholder);
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&GuideFocus::target, &GuideFocus::worldTarget, &GuideFocus::worldSize,
+                              &GuideFocus::guideType, &GuideFocus::scale, &GuideFocus::time);
     }
+    GuideFocus(const GuideFocus& o) : engine::Behaviour(o) { CopiedFields().Copy(*this, o); }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     engine::Ref<engine::RectTransform> target;
     engine::Ref<engine::Transform> worldTarget;

@@ -12,13 +12,7 @@ void Show(const engine::Ref<engine::GameObject>& go, bool on) {
 }
 }  // namespace
 
-void GuideUI_1::OnCloned(const engine::CloneMap& map) {
-    map.Remap(Guide1);
-    map.Remap(Guide2);
-    map.Remap(Guide3);
-    map.Remap(Guide4);
-    map.Remap(Tips);
-}
+void GuideUI_1::OnCloned(const engine::CloneMap& map) { CopiedFields().Remap(*this, map); }
 
 void GuideUI_1::Awake() {
     if (!tips_Text) Init();

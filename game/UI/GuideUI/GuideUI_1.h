@@ -20,13 +20,12 @@ class GuideUI_1 : public engine::Behaviour {
     static constexpr float kStep4TipsY = 200;
 
     GuideUI_1() = default;
-    GuideUI_1(const GuideUI_1& o)
-        : engine::Behaviour(o),
-          Guide1(o.Guide1),
-          Guide2(o.Guide2),
-          Guide3(o.Guide3),
-          Guide4(o.Guide4),
-          Tips(o.Tips) {}
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&GuideUI_1::Guide1, &GuideUI_1::Guide2, &GuideUI_1::Guide3, &GuideUI_1::Guide4,
+                              &GuideUI_1::Tips);
+    }
+    GuideUI_1(const GuideUI_1& o) : engine::Behaviour(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override;
 
     // Editor data.

@@ -14,10 +14,6 @@
 using Common::LanguageManager;
 namespace Sat = Common::SaturatingMath;
 
-void AddMoney_ByEType::Init(EffectTrigger* trigger) {
-    EffectTriggerSO::Init(trigger);
-}
-
 void AddMoney_ByEType::ResetData() {
 }
 

@@ -14,10 +14,6 @@
 using Common::LanguageManager;
 namespace Sat = Common::SaturatingMath;
 
-void AddMoney_ByRarity::Init(EffectTrigger* trigger) {
-    EffectTriggerSO::Init(trigger);
-}
-
 void AddMoney_ByRarity::ResetData() {
 }
 

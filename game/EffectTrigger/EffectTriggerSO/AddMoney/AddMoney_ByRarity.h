@@ -13,9 +13,7 @@ class AddMoney_ByRarity final : public EffectTriggerSO {
     std::int32_t perAmount = 0;
     EffectTriggerRarity Rarity = EffectTriggerRarity::Common;
 
-    void Init(EffectTrigger* effectTrigger) override;
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
     void ResetData() override;
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;

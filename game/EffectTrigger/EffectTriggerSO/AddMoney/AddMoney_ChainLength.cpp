@@ -14,10 +14,6 @@
 using Common::LanguageManager;
 namespace Sat = Common::SaturatingMath;
 
-void AddMoney_ChainLength::Init(EffectTrigger* trigger) {
-    EffectTriggerSO::Init(trigger);
-}
-
 void AddMoney_ChainLength::ResetData() {
 }
 

@@ -12,9 +12,7 @@ class AddMoney_ChainLength final : public EffectTriggerSO {
     bool isRemoveDuplicates = false;
     std::int32_t Value = 0;
 
-    void Init(EffectTrigger* effectTrigger) override;
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
     void ResetData() override;
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;

@@ -12,10 +12,6 @@
 using Common::LanguageManager;
 namespace Sat = Common::SaturatingMath;
 
-void AddMoney_EffectSO::Init(EffectTrigger* trigger) {
-    EffectTriggerSO::Init(trigger);
-}
-
 void AddMoney_EffectSO::ResetData() {
 }
 

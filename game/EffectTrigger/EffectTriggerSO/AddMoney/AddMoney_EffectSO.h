@@ -11,9 +11,7 @@ class AddMoney_EffectSO final : public EffectTriggerSO {
   public:
     std::int32_t Value = 0;
 
-    void Init(EffectTrigger* effectTrigger) override;
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
     void ResetData() override;
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;

@@ -16,7 +16,6 @@ class AddMoney_Growth final : public EffectTriggerSO {
 
     void Init(EffectTrigger* effectTrigger) override;
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
     void ResetData() override;
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;

@@ -12,10 +12,6 @@
 using Common::LanguageManager;
 namespace Sat = Common::SaturatingMath;
 
-void AddMoney_TwoStage::Init(EffectTrigger* trigger) {
-    EffectTriggerSO::Init(trigger);
-}
-
 void AddMoney_TwoStage::ResetData() {
     currentAmount = 0;
 }

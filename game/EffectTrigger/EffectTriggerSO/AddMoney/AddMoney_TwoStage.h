@@ -13,9 +13,7 @@ class AddMoney_TwoStage final : public EffectTriggerSO {
     std::int32_t earn_0 = 0;
     std::int32_t earn_1 = 0;
 
-    void Init(EffectTrigger* effectTrigger) override;
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
     void ResetData() override;
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;

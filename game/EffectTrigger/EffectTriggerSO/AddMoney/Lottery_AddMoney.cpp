@@ -12,10 +12,6 @@
 using Common::LanguageManager;
 namespace Sat = Common::SaturatingMath;
 
-void Lottery_AddMoney::Init(EffectTrigger* trigger) {
-    EffectTriggerSO::Init(trigger);
-}
-
 void Lottery_AddMoney::ResetData() {
 }
 

@@ -12,9 +12,7 @@ class Lottery_AddMoney final : public EffectTriggerSO {
     std::vector<int> amounts;
     std::vector<int> probabilitys;
 
-    void Init(EffectTrigger* effectTrigger) override;
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
     void ResetData() override;
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;

@@ -12,10 +12,6 @@
 using Common::LanguageManager;
 namespace Sat = Common::SaturatingMath;
 
-void MultipleMoney_ETSO::Init(EffectTrigger* trigger) {
-    EffectTriggerSO::Init(trigger);
-}
-
 void MultipleMoney_ETSO::ResetData() {
 }
 

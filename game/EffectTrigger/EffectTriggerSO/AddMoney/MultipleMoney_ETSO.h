@@ -11,9 +11,7 @@ class MultipleMoney_ETSO final : public EffectTriggerSO {
   public:
     float Value = 0;
 
-    void Init(EffectTrigger* effectTrigger) override;
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
     void ResetData() override;
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;

@@ -12,10 +12,6 @@
 using Common::LanguageManager;
 namespace Sat = Common::SaturatingMath;
 
-void MultipleMoney_Random::Init(EffectTrigger* trigger) {
-    EffectTriggerSO::Init(trigger);
-}
-
 void MultipleMoney_Random::ResetData() {
 }
 

@@ -20,7 +20,6 @@ class FinalityCoin_Monster final : public Monster_EffectTriggerSO {
     bool isEarnToZero = false;
 
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
     void ResetData() override;
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;

@@ -10,7 +10,6 @@ class HurtAddMoney_Monster final : public Monster_EffectTriggerSO {
     std::int32_t earn = 20;
 
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
     void OnHurt(EffectTriggerSO* etAttacker, std::int32_t atk) override;
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;

@@ -11,7 +11,6 @@ class Rob_Monster final : public Monster_EffectTriggerSO {
     std::int32_t robEarn = 100;
 
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
     void ResetData() override;
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;

@@ -12,8 +12,6 @@ class AddForce_Mover final : public EffectTriggerSO {
     float force = 0;
 
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
-    void ResetData() override {}
     void FromJson(const nlohmann::json& json, engine::DataErrors& errors) override;
 };

@@ -6,9 +6,7 @@ class DimensionDoor_ETSO final : public EffectTriggerSO {
     ZORBEL_DATA_ASSET(DimensionDoor_ETSO, "DimensionDoor_ETSO")
   public:
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
-    void ResetData() override {}
 
   private:
     EffectTrigger* GetOtherRandomET() const;

@@ -8,9 +8,7 @@ class Portal_EffectSO final : public EffectTriggerSO {
     ZORBEL_DATA_ASSET(Portal_EffectSO, "Portal_EffectSO")
   public:
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
-    void ResetData() override {}
 
   private:
     std::vector<EffectTrigger*> GetOtherPortals() const;

@@ -9,8 +9,6 @@ class NearbyCalled;
 class NearbyCaller : public EffectTriggerSO {
   public:
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
-    void ResetData() override {}
 
   protected:
     virtual std::vector<NearbyCalled*> GetTargetNearbyET() = 0;

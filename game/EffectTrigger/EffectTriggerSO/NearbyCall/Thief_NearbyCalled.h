@@ -18,7 +18,6 @@ class Thief_NearbyCalled final : public NearbyCalled {
     static constexpr std::int32_t multiple = 2;
 
     void OnEnterTrigger(DropCoin& coin) override;
-    void OnExitTrigger(DropCoin&) override {}
     std::string GetIntroduce() override;
     void ResetData() override { _currentCoinNumber = 0; }
     void OnNearbyCall() override;

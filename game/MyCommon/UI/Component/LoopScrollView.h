@@ -30,20 +30,15 @@ class LoopScrollView : public engine::Behaviour,
     };
 
     LoopScrollView() = default;
-    LoopScrollView(const LoopScrollView& o)
-        : engine::Behaviour(o),
-          m_PointingFirstArrow(o.m_PointingFirstArrow),
-          m_PointingEndArrow(o.m_PointingEndArrow),
-          m_Direction(o.m_Direction),
-          m_IsShowArrow(o.m_IsShowArrow),
-          m_Row(o.m_Row),
-          m_Spacing(o.m_Spacing),
-          m_CellGameObject(o.m_CellGameObject) {}
-    void OnCloned(const engine::CloneMap& map) override {
-        map.Remap(m_PointingFirstArrow);
-        map.Remap(m_PointingEndArrow);
-        map.Remap(m_CellGameObject);
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&LoopScrollView::m_PointingFirstArrow, &LoopScrollView::m_PointingEndArrow,
+                              &LoopScrollView::m_Direction, &LoopScrollView::m_IsShowArrow,
+                              &LoopScrollView::m_Row, &LoopScrollView::m_Spacing,
+                              &LoopScrollView::m_CellGameObject);
     }
+    LoopScrollView(const LoopScrollView& o) : engine::Behaviour(o) { CopiedFields().Copy(*this, o); }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     // Editor data.
     engine::Ref<engine::GameObject> m_PointingFirstArrow;
