@@ -1,55 +1,36 @@
 #include "PlayerDataManager.h"
 
 #include <string>
+#include <type_traits>
 
 #include "DropCoin/DropCoinManager.h"
 #include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
-#include "PlayerDataTables.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/log/Debug.h"
 #include "platform/IntervalReward.h"
 
 using Common::PlayerPrefsExtend;
 
-PlayerDataManager::PlayerDataManager()
-    : nextPrices_ChestLevel{10, 50, 100, 200, 400, 800, 1000, 1000, 1000, 1000},
-      nextPrices_Chest10Level{10000, 10000, 10000, 10000, 10000, 20000, 20000, 20000, 20000, 20000},
-      nextPrices_DropCoinLevel{100, 500, 1000, 5000, 10000, 10000, 10000, 10000, 10000, 10000} {}
+PlayerDataManager::PlayerDataManager() {
+    nextPrices_ChestLevel = {10, 50, 100, 200, 400, 800, 1000, 1000, 1000, 1000};
+    nextPrices_Chest10Level = {10000, 10000, 10000, 10000, 10000, 20000, 20000, 20000, 20000, 20000};
+    nextPrices_DropCoinLevel = {100, 500, 1000, 5000, 10000, 10000, 10000, 10000, 10000, 10000};
+}
 
 PlayerDataManager::PlayerDataManager(const PlayerDataManager& o)
     : Common::MonoSingleton<PlayerDataManager>(o),
-      MaxAwardLevel(o.MaxAwardLevel),
-      nextPrices_AwardLevel(o.nextPrices_AwardLevel),
-      MaxCapacityLevel(o.MaxCapacityLevel),
-      nextPrices_CapacityLevel(o.nextPrices_CapacityLevel),
-      capacityLevel(o.capacityLevel),
-      MaxEarnLevel(o.MaxEarnLevel),
-      nextPrices_EarnLevel(o.nextPrices_EarnLevel),
-      earnLevel(o.earnLevel),
-      MaxChestLevel(o.MaxChestLevel),
-      nextPrices_ChestLevel(o.nextPrices_ChestLevel),
-      MaxChest10Level(o.MaxChest10Level),
-      nextPrices_Chest10Level(o.nextPrices_Chest10Level),
-      MaxDropCoinLevel(o.MaxDropCoinLevel),
-      nextPrices_DropCoinLevel(o.nextPrices_DropCoinLevel),
+      PlayerDataFields(o),
       dailyRefresh(o.dailyRefresh),
       tablesWired(o.tablesWired) {}
 
+// Maxima are taken as they are; a list content left out keeps the manager's own.
 void PlayerDataManager::ApplyTables(const PlayerDataTables& t) {
-    MaxAwardLevel = t.MaxAwardLevel;
-    MaxCapacityLevel = t.MaxCapacityLevel;
-    MaxEarnLevel = t.MaxEarnLevel;
-    MaxChestLevel = t.MaxChestLevel;
-    MaxChest10Level = t.MaxChest10Level;
-    MaxDropCoinLevel = t.MaxDropCoinLevel;
-    if (!t.nextPrices_AwardLevel.empty()) nextPrices_AwardLevel = t.nextPrices_AwardLevel;
-    if (!t.nextPrices_CapacityLevel.empty()) nextPrices_CapacityLevel = t.nextPrices_CapacityLevel;
-    if (!t.capacityLevel.empty()) capacityLevel = t.capacityLevel;
-    if (!t.nextPrices_EarnLevel.empty()) nextPrices_EarnLevel = t.nextPrices_EarnLevel;
-    if (!t.earnLevel.empty()) earnLevel = t.earnLevel;
-    if (!t.nextPrices_ChestLevel.empty()) nextPrices_ChestLevel = t.nextPrices_ChestLevel;
-    if (!t.nextPrices_Chest10Level.empty()) nextPrices_Chest10Level = t.nextPrices_Chest10Level;
-    if (!t.nextPrices_DropCoinLevel.empty()) nextPrices_DropCoinLevel = t.nextPrices_DropCoinLevel;
+    ForEachField([&](auto field) {
+        const auto& given = t.*field.member;
+        if constexpr (std::is_same_v<std::decay_t<decltype(given)>, std::vector<int>>)
+            if (given.empty()) return;
+        this->*field.member = given;
+    });
 }
 
 void PlayerDataManager::Init() {
@@ -85,36 +66,35 @@ std::int32_t PlayerDataManager::ClampTo(std::int32_t v, std::int32_t max) {
     return v;
 }
 
+void PlayerDataManager::SetCounter(std::int32_t& counter, std::int32_t max, const char* saveKey, std::int32_t v) {
+    counter = ClampTo(v, max);
+    PlayerPrefsExtend::SaveInt(saveKey, counter);
+}
+
 void PlayerDataManager::SetCurrentAwardLevel(std::int32_t v) {
-    _currentAwardLevel = ClampTo(v, MaxAwardLevel);
-    PlayerPrefsExtend::SaveInt(saveKey_AwardLevel, _currentAwardLevel);
+    SetCounter(_currentAwardLevel, MaxAwardLevel, saveKey_AwardLevel, v);
 }
 
 void PlayerDataManager::SetCurrentCapacityLevel(std::int32_t v) {
-    _currentCapacityLevel = ClampTo(v, MaxCapacityLevel);
-    PlayerPrefsExtend::SaveInt(saveKey_CapacityLevel, _currentCapacityLevel);
+    SetCounter(_currentCapacityLevel, MaxCapacityLevel, saveKey_CapacityLevel, v);
     // The stock label shows the capacity; the stock itself is capped at its next change.
     if (DropCoinManager* drop = DropCoinManager::Instance()) drop->RefreshShowDropCoinNumber();
 }
 
 void PlayerDataManager::SetCurrentEarnLevel(std::int32_t v) {
-    _currentEarnLevel = ClampTo(v, MaxEarnLevel);
-    PlayerPrefsExtend::SaveInt(saveKey_EarnLevel, _currentEarnLevel);
+    SetCounter(_currentEarnLevel, MaxEarnLevel, saveKey_EarnLevel, v);
 }
 
 void PlayerDataManager::SetCurrentChestLevel(std::int32_t v) {
-    _currentChestLevel = ClampTo(v, MaxChestLevel);
-    PlayerPrefsExtend::SaveInt(saveKey_ChestPrice, _currentChestLevel);
+    SetCounter(_currentChestLevel, MaxChestLevel, saveKey_ChestPrice, v);
 }
 
 void PlayerDataManager::SetCurrentChest10Level(std::int32_t v) {
-    _currentChest10Level = ClampTo(v, MaxChest10Level);
-    PlayerPrefsExtend::SaveInt(saveKey_Chest10Price, _currentChest10Level);
+    SetCounter(_currentChest10Level, MaxChest10Level, saveKey_Chest10Price, v);
 }
 
 void PlayerDataManager::SetCurrentDropCoinLevel(std::int32_t v) {
-    _currentDropCoinLevel = ClampTo(v, MaxDropCoinLevel);
-    PlayerPrefsExtend::SaveInt(saveKey_DropCoinPrice, _currentDropCoinLevel);
+    SetCounter(_currentDropCoinLevel, MaxDropCoinLevel, saveKey_DropCoinPrice, v);
 }
 
 void PlayerDataManager::TryDailyRefresh() {

@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "MyCommon/MonoSingleton.h"
+#include "PlayerDataTables.h"
 
 namespace platform {
 class IntervalReward;
 struct ClaimResult;
 }  // namespace platform
-class PlayerDataTables;
 
 // The player's three upgrade levels and three daily purchase counts, each clamped to 0..its maximum
 // and saved on every change, with their prices and what the capacity and earn levels give. The
 // purchase counts go back to 0 when the daily reward package grants a new day.
-class PlayerDataManager : public Common::MonoSingleton<PlayerDataManager> {
+class PlayerDataManager : public Common::MonoSingleton<PlayerDataManager>, public PlayerDataFields {
     ZORBEL_COMPONENT(PlayerDataManager)
 
   public:
@@ -33,20 +33,6 @@ class PlayerDataManager : public Common::MonoSingleton<PlayerDataManager> {
     PlayerDataManager();
     PlayerDataManager(const PlayerDataManager& o);
 
-    std::int32_t MaxAwardLevel = 10;
-    std::vector<int> nextPrices_AwardLevel;
-    std::int32_t MaxCapacityLevel = 4;
-    std::vector<int> nextPrices_CapacityLevel;
-    std::vector<int> capacityLevel;
-    std::int32_t MaxEarnLevel = 20;
-    std::vector<int> nextPrices_EarnLevel;
-    std::vector<int> earnLevel;
-    std::int32_t MaxChestLevel = 10;
-    std::vector<int> nextPrices_ChestLevel;
-    std::int32_t MaxChest10Level = 10;
-    std::vector<int> nextPrices_Chest10Level;
-    std::int32_t MaxDropCoinLevel = 10;
-    std::vector<int> nextPrices_DropCoinLevel;
     // The daily reward; loaded from content at set-up when the scene wires none.
     std::shared_ptr<platform::IntervalReward> dailyRefresh;
     // Tables wired by the scene in place of the content file.
@@ -93,6 +79,8 @@ class PlayerDataManager : public Common::MonoSingleton<PlayerDataManager> {
   private:
     static std::size_t Index(std::int32_t v) { return static_cast<std::size_t>(v); }
     static std::int32_t ClampTo(std::int32_t v, std::int32_t max);
+    // Every counter's setter: clamped to 0..max and saved.
+    static void SetCounter(std::int32_t& counter, std::int32_t max, const char* saveKey, std::int32_t v);
     void SetCurrentAwardLevel(std::int32_t v);
     void SetCurrentCapacityLevel(std::int32_t v);
     void SetCurrentEarnLevel(std::int32_t v);

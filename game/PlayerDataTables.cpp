@@ -22,13 +22,12 @@ void CheckTable(engine::DataErrors& errors, const char* field, const std::vector
     engine::data::CheckLength(errors, field, length, need, static_cast<std::size_t>(kMaxLevel + 1));
 }
 
-void ReadMax(const nlohmann::json& json, const char* field, std::int32_t& out, engine::DataErrors& errors) {
+void Read(const nlohmann::json& json, const char* field, std::int32_t& out, engine::DataErrors& errors) {
     int v = out;
     if (engine::data::ReadInRange(json, field, v, 0, kMaxLevel, errors, engine::Need::Optional)) out = v;
 }
 
-void ReadList(const nlohmann::json& json, const char* field, std::vector<int>& out,
-              engine::DataErrors& errors) {
+void Read(const nlohmann::json& json, const char* field, std::vector<int>& out, engine::DataErrors& errors) {
     if (!engine::data::ReadArray(json, field, out, errors, engine::Need::Optional)) return;
     for (std::size_t i = 0; i < out.size(); ++i)
         if (out[i] < 0)
@@ -38,20 +37,7 @@ void ReadList(const nlohmann::json& json, const char* field, std::vector<int>& o
 }  // namespace
 
 void PlayerDataTables::FromJson(const nlohmann::json& json, engine::DataErrors& errors) {
-    ReadMax(json, "MaxAwardLevel", MaxAwardLevel, errors);
-    ReadList(json, "nextPrices_AwardLevel", nextPrices_AwardLevel, errors);
-    ReadMax(json, "MaxCapacityLevel", MaxCapacityLevel, errors);
-    ReadList(json, "nextPrices_CapacityLevel", nextPrices_CapacityLevel, errors);
-    ReadList(json, "capacityLevel", capacityLevel, errors);
-    ReadMax(json, "MaxEarnLevel", MaxEarnLevel, errors);
-    ReadList(json, "nextPrices_EarnLevel", nextPrices_EarnLevel, errors);
-    ReadList(json, "earnLevel", earnLevel, errors);
-    ReadMax(json, "MaxChestLevel", MaxChestLevel, errors);
-    ReadList(json, "nextPrices_ChestLevel", nextPrices_ChestLevel, errors);
-    ReadMax(json, "MaxChest10Level", MaxChest10Level, errors);
-    ReadList(json, "nextPrices_Chest10Level", nextPrices_Chest10Level, errors);
-    ReadMax(json, "MaxDropCoinLevel", MaxDropCoinLevel, errors);
-    ReadList(json, "nextPrices_DropCoinLevel", nextPrices_DropCoinLevel, errors);
+    ForEachField([&](auto field) { Read(json, field.name, this->*field.member, errors); });
     if (!errors.ok()) return;
     CheckTable(errors, "nextPrices_AwardLevel", nextPrices_AwardLevel, MaxAwardLevel, 0);
     CheckTable(errors, "nextPrices_CapacityLevel", nextPrices_CapacityLevel, MaxCapacityLevel, 0);
