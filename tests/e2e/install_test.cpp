@@ -33,11 +33,18 @@ TEST(Install, TheInstalledGamePlaysWithItsOwnContentAndSound) {
         }
     EXPECT_GT(sounds, 0);
 
-    // Nothing in the program names the trees it came from: a moved or installed build could not find them.
+    // Nothing in the program names a folder of the trees it came from: a moved or installed build could
+    // not find it. (A sanitized build keeps the names of its source files for its reports, which GCC
+    // does not shorten; those are the only mentions allowed.)
     const std::string bytes = test::ReadFile(exe);
     for (std::string tree : {std::string(ZORBEL_SOURCE_DIR), std::string(ZORBEL_BUILD_DIR)}) {
         if (tree.ends_with('/')) tree.pop_back();
-        EXPECT_EQ(bytes.find(tree), std::string::npos) << "the program names " << tree;
+        for (std::size_t at = bytes.find(tree); at != std::string::npos; at = bytes.find(tree, at + 1)) {
+            const std::string named = bytes.substr(at, bytes.find('\0', at) - at);
+            const bool sourceFile = named.ends_with(".h") || named.ends_with(".cpp") || named.ends_with(".hpp");
+            EXPECT_TRUE(sourceFile) << "the program names " << named;
+            if (!sourceFile) break;
+        }
     }
 
     test::VirtualDisplay x;
