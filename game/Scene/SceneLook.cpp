@@ -45,18 +45,6 @@ GameObject* Piece(const std::string& name, Transform* parent, const std::shared_
     return go;
 }
 
-RectTransform* Node(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax, Vector2 pos,
-                    Vector2 size, Vector2 pivot) {
-    auto* go = GameObject::Create(name);
-    auto* rt = go->ReplaceTransform<RectTransform>();
-    rt->SetParent(parent, false);
-    rt->SetAnchors(anchorMin, anchorMax);
-    rt->SetPivot(pivot);
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(pos);
-    return rt;
-}
-
 Image* Fill(RectTransform* rt, Color c, const std::shared_ptr<Sprite>& sprite) {
     auto* img = rt->gameObject()->AddComponent<Image>();
     img->color = c;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "UI/UIWindowBuilder.h"
 #include "engine/Engine.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -35,9 +36,8 @@ engine::GameObject* Piece(const std::string& name, engine::Transform* parent,
                           const std::shared_ptr<engine::Sprite>& sprite, engine::Vector2 at, engine::Vector2 size,
                           int order = 0);
 
-engine::RectTransform* Node(const std::string& name, engine::Transform* parent, engine::Vector2 anchorMin,
-                            engine::Vector2 anchorMax, engine::Vector2 pos, engine::Vector2 size,
-                            engine::Vector2 pivot = {0.5f, 0.5f});
+// The windows' own rectangle builder serves the scene's interface too.
+using UIWindowBuilder::Node;
 engine::Image* Fill(engine::RectTransform* rt, engine::Color c, const std::shared_ptr<engine::Sprite>& sprite = {});
 engine::Text* Label(engine::RectTransform* rt, const std::string& text, int size, engine::Color c,
                     engine::TextAnchor align);

@@ -74,7 +74,6 @@ RectTransform* Panel(RectTransform* root, Vector2 size, const std::string& title
     return panel;
 }
 
-
 RectTransform* Node(const std::string& name, Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
                     Vector2 pos, Vector2 size, Vector2 pivot) {
     GameObject* go = GameObject::Create(name);
