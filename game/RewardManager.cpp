@@ -140,7 +140,10 @@ void RewardManager::SaveKeptRunes(const std::vector<std::int32_t>& ids) {
         return;
     }
     std::string text;
-    for (std::int32_t id : ids) text += (text.empty() ? "" : ",") + std::to_string(id);
+    for (std::int32_t id : ids) {
+        if (!text.empty()) text += ',';
+        text += std::to_string(id);
+    }
     Common::PlayerPrefsExtend::SaveString(saveKey_KeptRunes, text);
 }
 
