@@ -23,7 +23,7 @@ void AudioManager::PlayRandomBgm() {
     engine::AudioSource* source = bgmSource.get();
     if (bgmList.empty() || !source) return;
     const auto& clip =
-        bgmList[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(bgmList.size())))];
+        bgmList[static_cast<std::size_t>(_bgmRandom.Range(0, static_cast<int>(bgmList.size())))];
     source->SetClip(clip);
     source->Play();
     StartCoroutine(WaitForBgmPlayback(clip ? clip->length() : 0));
