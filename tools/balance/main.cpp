@@ -79,6 +79,12 @@ int main(int argc, char** argv) {
         FreshGame game("runes", runes.seed);
         rows = balance::MeasureRunes(runes);
     }
+    if (rows.empty()) {
+        // A report of no runes would read as every target met.
+        std::fprintf(stderr, "zorbel_balance: no rune was measured: the content beside the program has no catalogue, "
+                             "or none of the ids asked\n");
+        return 1;
+    }
     std::optional<balance::Pace> measured;
     if (!noPace) {
         FreshGame game("pace", pace.seed);
