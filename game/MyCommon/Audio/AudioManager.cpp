@@ -14,8 +14,9 @@ void AudioManager::Awake() {
     if (bgmList.empty() || !clickClip) engine::Debug::LogError("Clip为空！");
     if (engine::AudioSource* s = bgmSource.get())
         s->SetVolume(PlayerPrefsExtend::GetFloat(save_BgmVolume, kDefaultVolume));
-    // One draw at set-up seeds the music's own stream, so a seeded game still hears the same songs.
-    _bgmRandom.Seed(static_cast<std::uint32_t>(engine::Random::Range(0, std::numeric_limits<int>::max())));
+    // One draw at set-up seeds the music's own stream, so a seeded game still hears the same songs (taken
+    // from the generator itself, past any scripted draws).
+    _bgmRandom.Seed(static_cast<std::uint32_t>(engine::Random::Shared().Range(0, std::numeric_limits<int>::max())));
     // With no music the rest of the set-up still runs, so effect sounds keep their saved volume.
     PlayRandomBgm();
     if (engine::AudioSource* s = clickSource.get()) s->SetClip(clickClip);
