@@ -113,6 +113,24 @@ TEST_F(AudioManagerTest, MusicGoesOnWithoutEndInRandomOrderEachClipForItsLength)
     EXPECT_TRUE(repeated) << "a pick does not avoid the clip that just ended";
 }
 
+// A song ends at no fixed point of a play: its pick of the next must leave the game's shared draws
+// alone, or a seeded play would turn out differently by where the music stood.
+TEST_F(AudioManagerTest, TheNextSongIsPickedWithoutTouchingTheGamesSharedDraws) {
+    Built b = Build({Tone("a", 0.5f), Tone("b", 0.75f)});
+    Random::InitState(5);
+    const float first = Random::value();
+    Random::InitState(5);
+    int changes = 0;
+    float last = b.music->time();
+    for (int frame = 0; frame < 60 * 4; ++frame) {
+        rt.RunFrames(1);
+        changes += b.music->time() < last;
+        last = b.music->time();
+    }
+    ASSERT_GE(changes, 4) << "the music moved on to several songs";
+    EXPECT_EQ(Random::value(), first) << "the shared generator is where the seed left it";
+}
+
 TEST_F(AudioManagerTest, OneClipPlaysAgainEachTimeItEnds) {
     Built b = Build({Tone("only", 0.5f)});
     int restarts = 0;

@@ -110,9 +110,10 @@ TEST_F(CatalogueRules, TheCatalogueFollowsThePlannedIdsAndUnlocks) {
     EXPECT_EQ(data.UnlockLimit, (std::vector<int>{60, 120, 200, 300, 450, 650, 900, 1200, 1600, 2200, 3000, 4000, 5500,
                                                   7500, 10000, 14000, 20000}));
     // Every id past the starter set is reached by a threshold, once; the families the starter set lacks
-    // (a monster and its attacker, a caller, a portal, a board-wide rune) come first.
+    // (a monster and its attacker, a board-wide rune, a caller, a portal) come first, and the other two
+    // board-wide runes and the thief soon after, so a new player's chests meet them in the first plays.
     EXPECT_EQ(data.UnlockReward,
-              (std::vector<int>{21, 23, 27, 19, 32, 26, 24, 22, 25, 29, 30, 20, 31, 28, 33, 34, 35}));
+              (std::vector<int>{21, 23, 32, 27, 19, 20, 26, 31, 24, 22, 25, 29, 30, 28, 33, 34, 35}));
     std::vector<int> rewards = data.UnlockReward, later;
     std::sort(rewards.begin(), rewards.end());
     for (int id = 19; id <= 35; ++id) later.push_back(id);

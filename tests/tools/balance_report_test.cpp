@@ -86,4 +86,41 @@ TEST_F(BalanceReport, ItsSumsPerRuneAreThePlayTotalsTheGameReported) {
     EXPECT_TRUE(targets[4].met) << targets[4].text << ": " << targets[4].detail;
 }
 
+// The report on a fresh scene of its own, with the shared generator left at `drawnBefore` while the
+// scene is built (as a run of the program finds it, whatever drew from it before).
+std::string SmallReport(std::uint32_t drawnBefore) {
+    test::ScratchFolder folder;
+    engine::Debug::SetConsoleEcho(false);
+    engine::Prefs::Close();
+    engine::Application::SetPersistentDataPath(folder.path().string());
+    Common::CLogger::Reset();
+    engine::Random::InitState(drawnBefore);
+    std::string report;
+    {
+        engine::Runtime rt;
+        rt.Get<engine::RenderModule>().SetDrawFrames(false);
+        MainScene::Build();
+        rt.RunFrames(2);
+        balance::RuneOptions options;
+        // Long enough in game time that the first song ends during the plays.
+        options.plays = 4;
+        options.coins = 5;
+        options.ids = {0};
+        const std::vector<balance::RuneRow> rows = balance::MeasureRunes(options);
+        EXPECT_EQ(rows.size(), 2u);
+        report = balance::Markdown(rows, options, nullptr, balance::PaceOptions{});
+    }
+    Common::CLogger::Reset();
+    engine::Prefs::Close();
+    return report;
+}
+
+// The same content and seeds give the same report byte for byte, whatever song the scene's set-up
+// happened to pick and wherever that song ends among the plays.
+TEST(BalanceReportRuns, TheSameSeedsGiveTheSameReportWhateverTheSetUpDrew) {
+    const std::string first = SmallReport(1);
+    ASSERT_NE(first.find("| 0 | Rune_Copper |"), std::string::npos) << first;
+    for (std::uint32_t before : {2u, 3u}) EXPECT_EQ(SmallReport(before), first) << "drawn before: " << before;
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <regex>
+#include <tuple>
 
 #include "DropCoin/DropCoinManager.h"
 #include "EffectTrigger/EffectTrigger.h"
@@ -37,11 +38,13 @@ bool IsMonster(const EffectTrigger& t) { return Has(t, "_Monster"); }
 
 // Who stands beside a rune of this family: attackers of a monster's own tier (the common and rare
 // monsters meet archers, the epic and legendary ones mages), a monster for an attacker or a bounty,
-// the police for a thief and a thief for the police, a second portal, a money rune for a copy to copy
-// and one for a chain rune to count.
+// the police for a thief and a thief for the police, a second portal, a money rune for a copy to copy.
+// A chain rune counts the runes a coin met before it, so it stands in the lower band under money
+// runes in every slot above it.
 struct Partners {
     std::int32_t id = -1;
     bool ringed = false;  // as many as stand within the partner's reach, else one beside
+    bool above = false;   // in every slot above the rune, which stands in the lower band
 };
 Partners PartnersOf(std::int32_t id) {
     EffectTrigger* t = Template(id);
@@ -54,8 +57,7 @@ Partners PartnersOf(std::int32_t id) {
     if (Has(*t, "Police_")) return {kThief, false};
     if (Has(*t, "Portal_")) return {kPortal, false};
     if (Has(*t, "Copy_")) return {kSilver, false};
-    // A chain rune pays for the runes a coin met before it.
-    if (Has(*t, "AddMoney_ChainLength")) return {kCopper, false};
+    if (Has(*t, "AddMoney_ChainLength")) return {kCopper, false, true};
     return {};
 }
 
@@ -65,15 +67,15 @@ float Distance(const EffectTriggerSlot& a, const EffectTriggerSlot& b) {
 }
 
 // Where the rune under test stands: the slot nearest the drop column in the upper band, which the
-// most coins pass.
-EffectTriggerSlot* TestSlot(EffectTriggerManager& board, float dropX) {
+// most coins pass, or in the lower band for a rune that wants partners above it.
+EffectTriggerSlot* TestSlot(EffectTriggerManager& board, float dropX, bool lowerBand) {
     EffectTriggerSlot* best = nullptr;
     float bestRank = 1e9f;
     for (const auto& ref : board.slots) {
         EffectTriggerSlot* s = ref.get();
         if (!s) continue;
         engine::Vector3 at = s->transform()->position();
-        float rank = std::abs(at.x - dropX) - 0.01f * at.y;
+        float rank = std::abs(at.x - dropX) + (lowerBand ? 0.01f : -0.01f) * at.y;
         if (rank < bestRank) {
             bestRank = rank;
             best = s;
@@ -86,8 +88,11 @@ EffectTriggerSlot* TestSlot(EffectTriggerManager& board, float dropX) {
 // else the one nearest.
 std::vector<EffectTriggerSlot*> PartnerSlots(EffectTriggerManager& board, EffectTriggerSlot& test, const Partners& p) {
     std::vector<EffectTriggerSlot*> others;
+    const float testY = test.transform()->position().y;
     for (const auto& ref : board.slots)
-        if (ref && ref.get() != &test) others.push_back(ref.get());
+        if (ref && ref.get() != &test && (!p.above || ref->transform()->position().y > testY + 0.5f))
+            others.push_back(ref.get());
+    if (p.above) return others;
     std::sort(others.begin(), others.end(),
               [&test](EffectTriggerSlot* a, EffectTriggerSlot* b) { return Distance(*a, test) < Distance(*b, test); });
     if (!p.ringed) {
@@ -229,7 +234,7 @@ std::vector<RuneRow> MeasureRunes(const RuneOptions& options) {
         levels->SwitchLevel(level, false);
         engine::Runtime::Current().RunFrames(1);
         // The empty-slot plays depend only on the partners: measured once per partner set.
-        std::map<std::pair<std::int32_t, std::size_t>, RuneRow> baselines;
+        std::map<std::tuple<std::int32_t, std::size_t, bool>, RuneRow> baselines;
         for (std::int32_t id : ids) {
             EffectTrigger* tmpl = Template(id);
             if (!tmpl) continue;
@@ -242,7 +247,7 @@ std::vector<RuneRow> MeasureRunes(const RuneOptions& options) {
             const Partners partners = PartnersOf(id);
             auto place = [&](bool withRune) -> Monster_EffectTriggerSO* {
                 ClearBoard(*board);
-                EffectTriggerSlot* test = TestSlot(*board, dropX);
+                EffectTriggerSlot* test = TestSlot(*board, dropX, partners.above);
                 if (!test) return nullptr;
                 if (partners.id >= 0)
                     for (EffectTriggerSlot* s : PartnerSlots(*board, *test, partners)) board->GetEffectTrigger(partners.id, s);
@@ -266,7 +271,7 @@ std::vector<RuneRow> MeasureRunes(const RuneOptions& options) {
                 row.eaten += runner.tally().eaten;
                 row.returned += runner.tally().returned;
             }
-            auto key = std::make_pair(partners.id, row.partners.size());
+            auto key = std::make_tuple(partners.id, row.partners.size(), partners.above);
             auto found = baselines.find(key);
             if (found == baselines.end()) {
                 RuneRow empty;

@@ -103,7 +103,9 @@ std::string Markdown(const std::vector<RuneRow>& rows, const RuneOptions& runes,
           "`content/`). Each rune stands in the slot nearest the drop column in the upper band, with the "
           "partners its family is meant for in the slots around it (attackers of a monster's own tier within "
           "their reach, a monster beside an attacker or a bounty, the police beside a thief and a thief beside "
-          "the police, a second portal, a money rune beside a copy or a chain rune), and plays "
+          "the police, a second portal, a money rune beside a copy); a chain rune, which counts the runes a coin "
+          "met before it, stands in the lower band's slot nearest the drop column under money runes in every "
+          "slot above it. Each plays "
        << runes.plays << " seeded plays of " << runes.coins
        << " coins on each level at a fresh install's earning and award levels; the same seeded plays are "
           "played with its slot empty (the partners kept). The contribution is the difference of the two means.\n\n";

@@ -22,16 +22,18 @@
 
 namespace {
 
-// A fresh game over an empty data folder of its own, removed again at the end.
+// A fresh game over an empty data folder of its own, removed again at the end. The shared generator
+// is seeded before the scene is built, so what the set-up draws is the same run after run.
 class FreshGame {
   public:
-    explicit FreshGame(const std::string& tag) {
+    FreshGame(const std::string& tag, std::uint32_t seed) {
         _dir = std::filesystem::temp_directory_path() / ("zorbel-balance-" + std::to_string(::getpid()) + "-" + tag);
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         engine::Prefs::Close();
         engine::Application::SetPersistentDataPath(_dir.string());
         Common::CLogger::Reset();
+        engine::Random::InitState(seed);
         _rt.emplace();
         _rt->Get<engine::RenderModule>().SetDrawFrames(false);
         MainScene::Build();
@@ -74,12 +76,18 @@ int main(int argc, char** argv) {
     engine::Debug::SetConsoleEcho(false);
     std::vector<balance::RuneRow> rows;
     {
-        FreshGame game("runes");
+        FreshGame game("runes", runes.seed);
         rows = balance::MeasureRunes(runes);
+    }
+    if (rows.empty()) {
+        // A report of no runes would read as every target met.
+        std::fprintf(stderr, "zorbel_balance: no rune was measured: the content beside the program has no catalogue, "
+                             "or none of the ids asked\n");
+        return 1;
     }
     std::optional<balance::Pace> measured;
     if (!noPace) {
-        FreshGame game("pace");
+        FreshGame game("pace", pace.seed);
         measured = balance::MeasurePace(pace);
     }
     const std::string report = balance::Markdown(rows, runes, measured ? &*measured : nullptr, pace);

@@ -1,6 +1,7 @@
 #include "MyCommon/Audio/AudioManager.h"
 
 #include <cctype>
+#include <limits>
 
 #include "MyCommon/DataPersistence/PlayerPrefsExtend.h"
 #include "engine/assets/AssetDatabase.h"
@@ -13,6 +14,9 @@ void AudioManager::Awake() {
     if (bgmList.empty() || !clickClip) engine::Debug::LogError("Clip为空！");
     if (engine::AudioSource* s = bgmSource.get())
         s->SetVolume(PlayerPrefsExtend::GetFloat(save_BgmVolume, kDefaultVolume));
+    // One draw at set-up seeds the music's own stream, so a seeded game still hears the same songs (taken
+    // from the generator itself, past any scripted draws).
+    _bgmRandom.Seed(static_cast<std::uint32_t>(engine::Random::Shared().Range(0, std::numeric_limits<int>::max())));
     // With no music the rest of the set-up still runs, so effect sounds keep their saved volume.
     PlayRandomBgm();
     if (engine::AudioSource* s = clickSource.get()) s->SetClip(clickClip);
@@ -23,7 +27,7 @@ void AudioManager::PlayRandomBgm() {
     engine::AudioSource* source = bgmSource.get();
     if (bgmList.empty() || !source) return;
     const auto& clip =
-        bgmList[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(bgmList.size())))];
+        bgmList[static_cast<std::size_t>(_bgmRandom.Range(0, static_cast<int>(bgmList.size())))];
     source->SetClip(clip);
     source->Play();
     StartCoroutine(WaitForBgmPlayback(clip ? clip->length() : 0));

@@ -7,6 +7,7 @@
 #include "engine/assets/DataFields.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/random/Random.h"
 
 namespace Common {
 
@@ -69,6 +70,9 @@ class AudioManager : public MonoSingleton<AudioManager> {
     engine::Coroutine WaitForBgmPlayback(float seconds);
 
     float SFXVolume = kDefaultVolume;
+    // The music's own draws: a song ends at no fixed point of a play, so drawing from the shared
+    // generator there would shift every draw after it and a seeded play would not repeat.
+    engine::Rng _bgmRandom;
 };
 
 }  // namespace Common
