@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/VirtualDisplay.h"
 #include "support/HostileServer.h"
 #include "support/RunProgram.h"
 #include "support/ScratchFolder.h"
@@ -21,22 +22,6 @@
 extern char** environ;
 
 namespace {
-
-// Starts a program with its output into `outFile`; answers its process id, or -1.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& outFile) {
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&files, 2, (outFile + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, copy[0].c_str(), &files, nullptr, argv.data(), environ) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    return pid;
-}
 
 int Wait(pid_t pid) {
     int status = 0;
@@ -55,11 +40,11 @@ class LocalServer {
         }
     }
     int Add(const std::string& code, const std::string& rewards) {
-        return Wait(Spawn({ZORBEL_GIFTSERVER_EXE, "add", "--db", db_, code, rewards}, out_ + ".add"));
+        return Wait(test::Spawn({ZORBEL_GIFTSERVER_EXE, "add", "--db", db_, code, rewards}, {}, out_ + ".add"));
     }
     // Answers the port once the server says it listens, or 0.
     int Start() {
-        pid_ = Spawn({ZORBEL_GIFTSERVER_EXE, "serve", "--db", db_, "--port", "0"}, out_);
+        pid_ = test::Spawn({ZORBEL_GIFTSERVER_EXE, "serve", "--db", db_, "--port", "0"}, {}, out_);
         if (pid_ <= 0) return 0;
         static const std::regex listening(R"(listening on http://127\.0\.0\.1:(\d+)/)");
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -23,6 +23,7 @@
 #include "platform/FakePlatformSdk.h"
 #include "platform/PlatformServices.h"
 #include "support/LogCapture.h"
+#include "support/FreshGame.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -30,18 +31,10 @@ namespace {
 class BottomBar : public ::testing::Test {
   protected:
     BottomBar() {
-        engine::Debug::SetConsoleEcho(false);
-        engine::Prefs::Close();
-        engine::Application::SetPersistentDataPath(dir.path().string());
-        Common::CLogger::Reset();
-        platform::PlatformServices::platform = std::make_shared<platform::FakePlatformSdk>();
-        platform::PlatformServices::adverts = std::make_shared<platform::FakeAdvertSdk>();
+        test::OpenFreshGame(dir);
     }
     ~BottomBar() override {
-        platform::PlatformServices::Reset();
-        engine::MainThread::Clear();
-        Common::CLogger::Reset();
-        engine::Prefs::Close();
+        test::CloseFreshGame();
     }
     void Build() {
         // A returning player: the tutorial's mask would take the presses meant for the bar.

@@ -48,6 +48,7 @@
 #include "platform/FakePlatformSdk.h"
 #include "platform/PlatformServices.h"
 #include "support/LogCapture.h"
+#include "support/FreshGame.h"
 #include "support/RenderHelpers.h"
 #include "support/ScratchFolder.h"
 
@@ -56,22 +57,14 @@ namespace {
 class SceneLook : public ::testing::Test {
   protected:
     SceneLook() {
-        engine::Debug::SetConsoleEcho(false);
-        engine::Prefs::Close();
-        engine::Application::SetPersistentDataPath(dir.path().string());
-        Common::CLogger::Reset();
-        platform::PlatformServices::platform = std::make_shared<platform::FakePlatformSdk>();
-        platform::PlatformServices::adverts = std::make_shared<platform::FakeAdvertSdk>();
+        test::OpenFreshGame(dir);
         savedOS = Common::OSDef::RunOS;
         Common::OSDef::RunOS = Common::OSDef::Android;  // the finger path, as on the phone
     }
     ~SceneLook() override {
         Common::OSDef::RunOS = savedOS;
-        platform::PlatformServices::Reset();
-        engine::MainThread::Clear();
-        Common::CLogger::Reset();
         engine::Settings::Set("locale", "en");
-        engine::Prefs::Close();
+        test::CloseFreshGame();
     }
     // A returning player with a rune in every slot of the first level and chests to open.
     void Build(const char* locale = "en") {

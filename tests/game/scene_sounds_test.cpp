@@ -26,6 +26,7 @@
 #include "platform/FakeAdvertSdk.h"
 #include "platform/FakePlatformSdk.h"
 #include "platform/PlatformServices.h"
+#include "support/FreshGame.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -36,18 +37,10 @@ using Common::PlayerPrefsExtend;
 class SceneSounds : public ::testing::Test {
   protected:
     SceneSounds() {
-        engine::Debug::SetConsoleEcho(false);
-        engine::Prefs::Close();
-        engine::Application::SetPersistentDataPath(dir.path().string());
-        Common::CLogger::Reset();
-        platform::PlatformServices::platform = std::make_shared<platform::FakePlatformSdk>();
-        platform::PlatformServices::adverts = std::make_shared<platform::FakeAdvertSdk>();
+        test::OpenFreshGame(dir);
     }
     ~SceneSounds() override {
-        platform::PlatformServices::Reset();
-        engine::MainThread::Clear();
-        Common::CLogger::Reset();
-        engine::Prefs::Close();
+        test::CloseFreshGame();
     }
     void Build(float music, float effects) {
         PlayerPrefsExtend::SaveFloat(AudioManager::save_BgmVolume, music);
