@@ -11,20 +11,6 @@
 #include "engine/effects/FloatingText.h"
 #include "engine/log/Debug.h"
 
-DamageNumberManager::DamageNumberManager(const DamageNumberManager& o)
-    : Common::MonoSingleton<DamageNumberManager>(o),
-      earn_DamageNumber(o.earn_DamageNumber),
-      loss_DamageNumber(o.loss_DamageNumber),
-      atk_DamageNumber(o.atk_DamageNumber),
-      healing_DamageNumber(o.healing_DamageNumber) {}
-
-void DamageNumberManager::OnCloned(const engine::CloneMap& map) {
-    map.Remap(earn_DamageNumber);
-    map.Remap(loss_DamageNumber);
-    map.Remap(atk_DamageNumber);
-    map.Remap(healing_DamageNumber);
-}
-
 float DamageNumberManager::EarnScale(std::int32_t earn) {
     // Taken in 64 bits, so the smallest earning has a size too, and saturated back into the int range.
     std::int64_t size = std::llabs(static_cast<std::int64_t>(earn));

@@ -16,8 +16,16 @@ class DamageNumberManager : public Common::MonoSingleton<DamageNumberManager> {
     static constexpr const char* contentKey = "catalogue/DamageNumbers.json";
 
     DamageNumberManager() = default;
-    DamageNumberManager(const DamageNumberManager& o);
-    void OnCloned(const engine::CloneMap& map) override;
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&DamageNumberManager::earn_DamageNumber,
+                              &DamageNumberManager::loss_DamageNumber, &DamageNumberManager::atk_DamageNumber,
+                              &DamageNumberManager::healing_DamageNumber);
+    }
+    DamageNumberManager(const DamageNumberManager& o) : Common::MonoSingleton<DamageNumberManager>(o) {
+        CopiedFields().Copy(*this, o);
+    }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     engine::Ref<engine::GameObject> earn_DamageNumber;
     engine::Ref<engine::GameObject> loss_DamageNumber;

@@ -12,11 +12,6 @@
 
 using Common::PlayerPrefsExtend;
 
-void LevelManager::OnCloned(const engine::CloneMap& map) {
-    for (auto& level : levels) map.Remap(level);
-    map.Remap(wallRoot);
-}
-
 void LevelManager::Init() {
     Common::MonoSingleton<LevelManager>::Init();
     InitLevel();

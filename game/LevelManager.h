@@ -21,9 +21,15 @@ class LevelManager : public Common::MonoSingleton<LevelManager> {
     static constexpr const char* saveKey_CurrentLevel = "CurrentLevel_LevelManager";
 
     LevelManager() = default;
-    LevelManager(const LevelManager& o)
-        : Common::MonoSingleton<LevelManager>(o), levels(o.levels), wallRoot(o.wallRoot) {}
-    void OnCloned(const engine::CloneMap& map) override;
+    // What a copy takes from its template; the object references among them are remapped. The walls
+    // are not among them: they are taken from wallRoot at set-up.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&LevelManager::levels, &LevelManager::wallRoot);
+    }
+    LevelManager(const LevelManager& o) : Common::MonoSingleton<LevelManager>(o) {
+        CopiedFields().Copy(*this, o);
+    }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     // Editor data: the level objects, index 0 first, and the parent of the extra walls.
     std::vector<engine::Ref<engine::GameObject>> levels;

@@ -34,28 +34,6 @@ engine::ParticleSystem* FindParticles(const engine::GameObject* go) {
 
 }  // namespace
 
-VFXManager::VFXManager(const VFXManager& o)
-    : Common::MonoSingleton<VFXManager>(o),
-      HurtPrefab(o.HurtPrefab),
-      HurtPoolTrans(o.HurtPoolTrans),
-      HealingPrefab(o.HealingPrefab),
-      HealingPoolTrans(o.HealingPoolTrans),
-      MagicPrefab(o.MagicPrefab),
-      MagicPoolTrans(o.MagicPoolTrans),
-      ArrowPrefab(o.ArrowPrefab),
-      ArrowPoolTrans(o.ArrowPoolTrans) {}
-
-void VFXManager::OnCloned(const engine::CloneMap& map) {
-    map.Remap(HurtPrefab);
-    map.Remap(HurtPoolTrans);
-    map.Remap(HealingPrefab);
-    map.Remap(HealingPoolTrans);
-    map.Remap(MagicPrefab);
-    map.Remap(MagicPoolTrans);
-    map.Remap(ArrowPrefab);
-    map.Remap(ArrowPoolTrans);
-}
-
 std::unique_ptr<VFXManager::Pool> VFXManager::MakePool(engine::Ref<engine::GameObject>* prefab,
                                                        engine::Ref<engine::Transform>* parent) {
     // The callbacks read the template when they run, so templates set after set-up still serve.

@@ -25,8 +25,16 @@ class VFXManager : public Common::MonoSingleton<VFXManager> {
     static constexpr int maxSize = 10;
 
     VFXManager() = default;
-    VFXManager(const VFXManager& o);
-    void OnCloned(const engine::CloneMap& map) override;
+    // What a copy takes from its template; the object references among them are remapped. The pools
+    // are made at set-up.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&VFXManager::HurtPrefab, &VFXManager::HurtPoolTrans, &VFXManager::HealingPrefab,
+                              &VFXManager::HealingPoolTrans, &VFXManager::MagicPrefab,
+                              &VFXManager::MagicPoolTrans, &VFXManager::ArrowPrefab,
+                              &VFXManager::ArrowPoolTrans);
+    }
+    VFXManager(const VFXManager& o) : Common::MonoSingleton<VFXManager>(o) { CopiedFields().Copy(*this, o); }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     // Templates (made switched off, so a copy starts when it is taken) and the parents of their copies.
     engine::Ref<engine::GameObject> HurtPrefab;

@@ -18,18 +18,7 @@
 
 using Common::CLogger;
 
-EffectTriggerManager::EffectTriggerManager(const EffectTriggerManager& o)
-    : Common::MonoSingleton<EffectTriggerManager>(o),
-      CanvasRoot(o.CanvasRoot),
-      minSlotsDistance(o.minSlotsDistance),
-      EffectTriggerList(o.EffectTriggerList),
-      dustbin(o.dustbin),
-      minDustbinDistance(o.minDustbinDistance) {}
-
-void EffectTriggerManager::OnCloned(const engine::CloneMap& map) {
-    map.Remap(CanvasRoot);
-    map.Remap(dustbin);
-}
+void EffectTriggerManager::OnCloned(const engine::CloneMap& map) { CopiedFields().Remap(*this, map); }
 
 void EffectTriggerManager::Start() {
     if (engine::Canvas* canvas = CanvasRoot.get()) canvasGroup = canvas->GetComponent<engine::CanvasGroup>();

@@ -29,7 +29,16 @@ class EffectTriggerManager : public Common::MonoSingleton<EffectTriggerManager> 
     static constexpr const char* FullName() { return "EffectTriggerManager"; }
 
     EffectTriggerManager() = default;
-    EffectTriggerManager(const EffectTriggerManager& o);
+    // What a copy takes from its template; the object references among them are remapped. The drag,
+    // the triggers and the slots are the board's live state, which a copy rebuilds on its level switch.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&EffectTriggerManager::CanvasRoot, &EffectTriggerManager::minSlotsDistance,
+                              &EffectTriggerManager::EffectTriggerList, &EffectTriggerManager::dustbin,
+                              &EffectTriggerManager::minDustbinDistance);
+    }
+    EffectTriggerManager(const EffectTriggerManager& o) : Common::MonoSingleton<EffectTriggerManager>(o) {
+        CopiedFields().Copy(*this, o);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
     // Editor data.

@@ -12,14 +12,7 @@
 
 void BuyETReturn_UIWindow::OnCloned(const engine::CloneMap& map) {
     UIWindow::OnCloned(map);
-    map.Remap(RewardShow_Image);
-    map.Remap(RewardShow_Button);
-    map.Remap(Retention_Button);
-    map.Remap(Forgo_Button);
-    map.Remap(Upgrade_Button);
-    map.Remap(RaritySFXGO);
-    map.Remap(RaritySFX);
-    map.Remap(RewardName_Text);
+    CopiedFields().Remap(*this, map);
 }
 
 void BuyETReturn_UIWindow::Start() {

@@ -14,14 +14,15 @@ class BuyETReturn_UIWindow : public UIWindow {
     ZORBEL_COMPONENT(BuyETReturn_UIWindow)
   public:
     BuyETReturn_UIWindow() = default;
-    BuyETReturn_UIWindow(const BuyETReturn_UIWindow& o)
-        : UIWindow(o),
-          RewardShow_Image(o.RewardShow_Image),
-          Retention_Button(o.Retention_Button),
-          Forgo_Button(o.Forgo_Button),
-          Upgrade_Button(o.Upgrade_Button),
-          RaritySFXGO(o.RaritySFXGO),
-          RewardName_Text(o.RewardName_Text) {}
+    // What a copy takes from its template; the object references among them are remapped. The icon's
+    // button and the burst are taken at start, and a copy shows no reward until it is opened.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&BuyETReturn_UIWindow::RewardShow_Image,
+                              &BuyETReturn_UIWindow::Retention_Button, &BuyETReturn_UIWindow::Forgo_Button,
+                              &BuyETReturn_UIWindow::Upgrade_Button, &BuyETReturn_UIWindow::RaritySFXGO,
+                              &BuyETReturn_UIWindow::RewardName_Text);
+    }
+    BuyETReturn_UIWindow(const BuyETReturn_UIWindow& o) : UIWindow(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override;
 
     engine::Ref<engine::Image> RewardShow_Image;

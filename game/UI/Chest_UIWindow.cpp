@@ -11,12 +11,7 @@
 
 void Chest_UIWindow::OnCloned(const engine::CloneMap& map) {
     UIWindow::OnCloned(map);
-    map.Remap(open_Button);
-    map.Remap(OpenET_Button);
-    map.Remap(chestETNumber_Text);
-    map.Remap(ETReward_UIWindow);
-    map.Remap(OpenInfo_Button);
-    map.Remap(audioSource);
+    CopiedFields().Remap(*this, map);
 }
 
 void Chest_UIWindow::Start() {

@@ -18,15 +18,14 @@ class Chest_UIWindow : public UIWindow {
     static constexpr const char* info_Tips = "RuneChestTips";
 
     Chest_UIWindow() = default;
-    Chest_UIWindow(const Chest_UIWindow& o)
-        : UIWindow(o),
-          open_Button(o.open_Button),
-          OpenET_Button(o.OpenET_Button),
-          chestETNumber_Text(o.chestETNumber_Text),
-          ETReward_UIWindow(o.ETReward_UIWindow),
-          OpenInfo_Button(o.OpenInfo_Button),
-          audioSource(o.audioSource),
-          audioClip(o.audioClip) {}
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&Chest_UIWindow::open_Button, &Chest_UIWindow::OpenET_Button,
+                              &Chest_UIWindow::chestETNumber_Text, &Chest_UIWindow::ETReward_UIWindow,
+                              &Chest_UIWindow::OpenInfo_Button, &Chest_UIWindow::audioSource,
+                              &Chest_UIWindow::audioClip);
+    }
+    Chest_UIWindow(const Chest_UIWindow& o) : UIWindow(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override;
 
     engine::Ref<engine::Button> open_Button;

@@ -12,12 +12,7 @@ using Common::LanguageManager;
 
 void EffectTriggerInfo_UIWindow::OnCloned(const engine::CloneMap& map) {
     UIWindow::OnCloned(map);
-    map.Remap(icon_Image);
-    map.Remap(name_Text);
-    map.Remap(rarity_Text);
-    map.Remap(type_Text);
-    map.Remap(useNumber_Text);
-    map.Remap(SOIntroduceRoot);
+    CopiedFields().Remap(*this, map);
 }
 
 void EffectTriggerInfo_UIWindow::Awake() {

@@ -20,14 +20,17 @@ class EffectTriggerInfo_UIWindow : public UIWindow {
     static constexpr const char* earnKey = "EarnBase_Info";
 
     EffectTriggerInfo_UIWindow() = default;
-    EffectTriggerInfo_UIWindow(const EffectTriggerInfo_UIWindow& o)
-        : UIWindow(o),
-          icon_Image(o.icon_Image),
-          name_Text(o.name_Text),
-          rarity_Text(o.rarity_Text),
-          type_Text(o.type_Text),
-          useNumber_Text(o.useNumber_Text),
-          SOIntroduceRoot(o.SOIntroduceRoot) {}
+    // What a copy takes from its template; the object references among them are remapped. The effect
+    // lines are taken from SOIntroduceRoot on wake-up.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(
+            &EffectTriggerInfo_UIWindow::icon_Image, &EffectTriggerInfo_UIWindow::name_Text,
+            &EffectTriggerInfo_UIWindow::rarity_Text, &EffectTriggerInfo_UIWindow::type_Text,
+            &EffectTriggerInfo_UIWindow::useNumber_Text, &EffectTriggerInfo_UIWindow::SOIntroduceRoot);
+    }
+    EffectTriggerInfo_UIWindow(const EffectTriggerInfo_UIWindow& o) : UIWindow(o) {
+        CopiedFields().Copy(*this, o);
+    }
     void OnCloned(const engine::CloneMap& map) override;
 
     // TopUI

@@ -27,12 +27,15 @@ class Ranking_UIWindow : public UIWindow {
     };
 
     Ranking_UIWindow() = default;
-    Ranking_UIWindow(const Ranking_UIWindow& o)
-        : UIWindow(o), open_Button(o.open_Button), RankingScrollView(o.RankingScrollView) {}
+    // What a copy takes from its template; the object references among them are remapped. A copy reads
+    // its own rows when it opens.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&Ranking_UIWindow::open_Button, &Ranking_UIWindow::RankingScrollView);
+    }
+    Ranking_UIWindow(const Ranking_UIWindow& o) : UIWindow(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override {
         UIWindow::OnCloned(map);
-        map.Remap(open_Button);
-        map.Remap(RankingScrollView);
+        CopiedFields().Remap(*this, map);
     }
 
     // Editor data. A row has the children "Name", "Score" and "Rank" (text labels); an image on the row

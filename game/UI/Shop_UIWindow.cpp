@@ -12,35 +12,9 @@ PlayerDataManager* Data() { return PlayerDataManager::Instance(); }
 
 }  // namespace
 
-Shop_UIWindow::Shop_UIWindow(const Shop_UIWindow& o)
-    : UIWindow(o),
-      open_Button(o.open_Button),
-      Chest_Button(o.Chest_Button),
-      pricesChest_Text(o.pricesChest_Text),
-      BanBuyShow_Chest(o.BanBuyShow_Chest),
-      Chest10_Button(o.Chest10_Button),
-      Chest10AD_Button(o.Chest10AD_Button),
-      pricesChest10_Text(o.pricesChest10_Text),
-      BanBuyShow_Chest10(o.BanBuyShow_Chest10),
-      DropCoin_Button(o.DropCoin_Button),
-      DropCoinAD_Button(o.DropCoinAD_Button),
-      pricesDropCoin_Text(o.pricesDropCoin_Text),
-      BanBuyShow_DropCoin(o.BanBuyShow_DropCoin) {}
-
 void Shop_UIWindow::OnCloned(const engine::CloneMap& map) {
     UIWindow::OnCloned(map);
-    map.Remap(open_Button);
-    map.Remap(Chest_Button);
-    map.Remap(pricesChest_Text);
-    map.Remap(BanBuyShow_Chest);
-    map.Remap(Chest10_Button);
-    map.Remap(Chest10AD_Button);
-    map.Remap(pricesChest10_Text);
-    map.Remap(BanBuyShow_Chest10);
-    map.Remap(DropCoin_Button);
-    map.Remap(DropCoinAD_Button);
-    map.Remap(pricesDropCoin_Text);
-    map.Remap(BanBuyShow_DropCoin);
+    CopiedFields().Remap(*this, map);
 }
 
 void Shop_UIWindow::Start() {

@@ -16,7 +16,16 @@ class Shop_UIWindow : public UIWindow {
     static constexpr const char* tips2_DropCoinFull = "DropCoinFull";
 
     Shop_UIWindow() = default;
-    Shop_UIWindow(const Shop_UIWindow& o);
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&Shop_UIWindow::open_Button, &Shop_UIWindow::Chest_Button,
+                              &Shop_UIWindow::pricesChest_Text, &Shop_UIWindow::BanBuyShow_Chest,
+                              &Shop_UIWindow::Chest10_Button, &Shop_UIWindow::Chest10AD_Button,
+                              &Shop_UIWindow::pricesChest10_Text, &Shop_UIWindow::BanBuyShow_Chest10,
+                              &Shop_UIWindow::DropCoin_Button, &Shop_UIWindow::DropCoinAD_Button,
+                              &Shop_UIWindow::pricesDropCoin_Text, &Shop_UIWindow::BanBuyShow_DropCoin);
+    }
+    Shop_UIWindow(const Shop_UIWindow& o) : UIWindow(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override;
 
     engine::Ref<engine::Button> open_Button;

@@ -27,41 +27,9 @@ void RefreshRow(engine::Button* buy, engine::Button* video, engine::Text* value,
 
 }  // namespace
 
-Upgrade_UIWindow::Upgrade_UIWindow(const Upgrade_UIWindow& o)
-    : UIWindow(o),
-      open_Button(o.open_Button),
-      AwardLevel_Button(o.AwardLevel_Button),
-      AwardLevelAD_Button(o.AwardLevelAD_Button),
-      currentAwardLevel_Text(o.currentAwardLevel_Text),
-      pricesAwardLevel_Text(o.pricesAwardLevel_Text),
-      HighMultiple_Text(o.HighMultiple_Text),
-      Multiple_Text(o.Multiple_Text),
-      CapacityLevel_Button(o.CapacityLevel_Button),
-      CapacityLevelAD_Button(o.CapacityLevelAD_Button),
-      currentCapacity_Text(o.currentCapacity_Text),
-      pricesCapacity_Text(o.pricesCapacity_Text),
-      EarnLevel_Button(o.EarnLevel_Button),
-      EarnLevelAD_Button(o.EarnLevelAD_Button),
-      currentEarn_Text(o.currentEarn_Text),
-      pricesEarnLevel_Text(o.pricesEarnLevel_Text) {}
-
 void Upgrade_UIWindow::OnCloned(const engine::CloneMap& map) {
     UIWindow::OnCloned(map);
-    map.Remap(open_Button);
-    map.Remap(AwardLevel_Button);
-    map.Remap(AwardLevelAD_Button);
-    map.Remap(currentAwardLevel_Text);
-    map.Remap(pricesAwardLevel_Text);
-    map.Remap(HighMultiple_Text);
-    map.Remap(Multiple_Text);
-    map.Remap(CapacityLevel_Button);
-    map.Remap(CapacityLevelAD_Button);
-    map.Remap(currentCapacity_Text);
-    map.Remap(pricesCapacity_Text);
-    map.Remap(EarnLevel_Button);
-    map.Remap(EarnLevelAD_Button);
-    map.Remap(currentEarn_Text);
-    map.Remap(pricesEarnLevel_Text);
+    CopiedFields().Remap(*this, map);
 }
 
 void Upgrade_UIWindow::Start() {

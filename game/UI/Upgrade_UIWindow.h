@@ -13,7 +13,19 @@ class Upgrade_UIWindow : public UIWindow {
     static constexpr const char* tips1_Key = "NotEnoughMoney";
 
     Upgrade_UIWindow() = default;
-    Upgrade_UIWindow(const Upgrade_UIWindow& o);
+    // What a copy takes from its template; the object references among them are remapped.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&Upgrade_UIWindow::open_Button, &Upgrade_UIWindow::AwardLevel_Button,
+                              &Upgrade_UIWindow::AwardLevelAD_Button,
+                              &Upgrade_UIWindow::currentAwardLevel_Text,
+                              &Upgrade_UIWindow::pricesAwardLevel_Text, &Upgrade_UIWindow::HighMultiple_Text,
+                              &Upgrade_UIWindow::Multiple_Text, &Upgrade_UIWindow::CapacityLevel_Button,
+                              &Upgrade_UIWindow::CapacityLevelAD_Button,
+                              &Upgrade_UIWindow::currentCapacity_Text, &Upgrade_UIWindow::pricesCapacity_Text,
+                              &Upgrade_UIWindow::EarnLevel_Button, &Upgrade_UIWindow::EarnLevelAD_Button,
+                              &Upgrade_UIWindow::currentEarn_Text, &Upgrade_UIWindow::pricesEarnLevel_Text);
+    }
+    Upgrade_UIWindow(const Upgrade_UIWindow& o) : UIWindow(o) { CopiedFields().Copy(*this, o); }
     void OnCloned(const engine::CloneMap& map) override;
 
     engine::Ref<engine::Button> open_Button;

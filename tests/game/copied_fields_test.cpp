@@ -9,20 +9,34 @@
 #include "AwardTrigger/AwardTrigger.h"
 #include "AwardTrigger/AwardTriggerManager.h"
 #include "ChestManager.h"
+#include "DamageNumberManager.h"
 #include "DropCoin/DropCoinManager.h"
 #include "EffectTrigger/EffectTrigger.h"
+#include "EffectTrigger/EffectTriggerDustbin.h"
+#include "EffectTrigger/EffectTriggerListSO.h"
+#include "EffectTrigger/EffectTriggerManager.h"
 #include "EffectTrigger/MonsterHPShow.h"
 #include "GameGlobalManager.h"
+#include "LevelManager.h"
 #include "LevelParts.h"
+#include "MyCommon/Audio/AudioManager.h"
 #include "MyCommon/Guide/GuideController.h"
 #include "MyCommon/Guide/GuidePanelDemo.h"
+#include "MyCommon/ResourceLoader/AssetManager.h"
 #include "MyCommon/UI/Component/LoopScrollView.h"
 #include "UI/Book_UIWindow.h"
+#include "UI/BuyETReturn_UIWindow.h"
+#include "UI/Chest_UIWindow.h"
+#include "UI/EffectTriggerInfo_UIWindow.h"
 #include "UI/GuideUI/GuideFocus.h"
 #include "UI/GuideUI/GuideUI_1.h"
 #include "UI/PlayResult_UIWindow.h"
+#include "UI/Ranking_UIWindow.h"
 #include "UI/Set_UIWindow.h"
+#include "UI/Shop_UIWindow.h"
 #include "UI/TipWindow.h"
+#include "UI/Upgrade_UIWindow.h"
+#include "VFXManager.h"
 #include "engine/Engine.h"
 #include "engine/effects/FloatingText.h"
 #include "engine/render/SpriteRenderer.h"
@@ -128,10 +142,13 @@ class CopiedFields : public ::testing::Test {
     Runtime rt;
 };
 
-using Converted = ::testing::Types<AwardTriggerManager, ChestManager, DropCoinManager, EffectTrigger, MonsterHPShow,
-                                   GameGlobalManager, LevelParts, Common::GuideController, Common::GuidePanelDemo,
-                                   Common::LoopScrollView, Book_UIWindow, GuideFocus, GuideUI_1,
-                                   PlayResult_UIWindow, Set_UIWindow, TipWindow>;
+using Converted =
+    ::testing::Types<AwardTriggerManager, ChestManager, DamageNumberManager, DropCoinManager, EffectTrigger,
+                     EffectTriggerManager, MonsterHPShow, GameGlobalManager, LevelManager, LevelParts,
+                     VFXManager, Common::AssetManager, Common::AudioManager, Common::GuideController,
+                     Common::GuidePanelDemo, Common::LoopScrollView, Book_UIWindow, BuyETReturn_UIWindow,
+                     Chest_UIWindow, EffectTriggerInfo_UIWindow, GuideFocus, GuideUI_1, PlayResult_UIWindow,
+                     Ranking_UIWindow, Set_UIWindow, Shop_UIWindow, TipWindow, Upgrade_UIWindow>;
 TYPED_TEST_SUITE(CopiedFields, Converted);
 
 TYPED_TEST(CopiedFields, AnInstantiatedCopyTakesEveryFieldOfItsTable) {

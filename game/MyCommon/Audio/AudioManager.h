@@ -23,16 +23,14 @@ class AudioManager : public MonoSingleton<AudioManager> {
     static constexpr float kDefaultVolume = 0.5f;
 
     AudioManager() = default;
-    AudioManager(const AudioManager& o)
-        : MonoSingleton<AudioManager>(o),
-          bgmList(o.bgmList),
-          bgmSource(o.bgmSource),
-          clickClip(o.clickClip),
-          clickSource(o.clickSource) {}
-    void OnCloned(const engine::CloneMap& map) override {
-        map.Remap(bgmSource);
-        map.Remap(clickSource);
+    // What a copy takes from its template; the object references among them are remapped. The volume
+    // and the music's generator are set up when the copy wakes.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&AudioManager::bgmList, &AudioManager::bgmSource, &AudioManager::clickClip,
+                              &AudioManager::clickSource);
     }
+    AudioManager(const AudioManager& o) : MonoSingleton<AudioManager>(o) { CopiedFields().Copy(*this, o); }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     // Editor data.
     std::vector<std::shared_ptr<engine::AudioClip>> bgmList;  // BGM：

@@ -26,8 +26,11 @@ class AssetManager : public MonoSingleton<AssetManager> {
     static constexpr const char* kPoolRootName = "[Asset Pool]";
 
     AssetManager() = default;
-    AssetManager(const AssetManager& o) : MonoSingleton<AssetManager>(o), PoolRoot(o.PoolRoot) {}
-    void OnCloned(const engine::CloneMap& map) override { map.Remap(PoolRoot); }
+    // What a copy takes from its template; the object references among them are remapped. The pools,
+    // the lent objects and the loaded assets stay with the manager that loaded them.
+    static constexpr auto CopiedFields() { return engine::Fields(&AssetManager::PoolRoot); }
+    AssetManager(const AssetManager& o) : MonoSingleton<AssetManager>(o) { CopiedFields().Copy(*this, o); }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     void Init() override;
 
