@@ -5,11 +5,6 @@
 #include "MyCommon/Audio/AudioManager.h"
 #include "engine/time/Time.h"
 
-void DropCoinSFX::OnCloned(const engine::CloneMap& map) {
-    for (auto& s : tickSources) map.Remap(s);
-    map.Remap(paidSource);
-}
-
 void DropCoinSFX::Awake() { Instance = this; }
 
 void DropCoinSFX::PlayTick(float speed) {

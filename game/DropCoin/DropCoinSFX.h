@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/FieldTable.h"
 
 // The sounds of the coins themselves, at the effect volume: a wooden tick where a coin strikes a peg or
 // a wall, and a clink when a coin is paid. A cascade of coins must stay a patter, not a roar: touches
@@ -18,17 +19,16 @@ class DropCoinSFX : public engine::Behaviour {
     static inline engine::Ref<DropCoinSFX> Instance;
 
     DropCoinSFX() = default;
-    DropCoinSFX(const DropCoinSFX& o)
-        : engine::Behaviour(o),
-          tickClip(o.tickClip),
-          paidClip(o.paidClip),
-          tickSources(o.tickSources),
-          paidSource(o.paidSource),
-          minTickSpeed(o.minTickSpeed),
-          fullTickSpeed(o.fullTickSpeed),
-          minTickInterval(o.minTickInterval),
-          minPaidInterval(o.minPaidInterval) {}
-    void OnCloned(const engine::CloneMap& map) override;
+    // What a copy takes from its template; the object references among them are remapped. A copy
+    // starts its voices and rate limits afresh.
+    static constexpr auto CopiedFields() {
+        return engine::Fields(&DropCoinSFX::tickClip, &DropCoinSFX::paidClip, &DropCoinSFX::tickSources,
+                              &DropCoinSFX::paidSource, &DropCoinSFX::minTickSpeed,
+                              &DropCoinSFX::fullTickSpeed, &DropCoinSFX::minTickInterval,
+                              &DropCoinSFX::minPaidInterval);
+    }
+    DropCoinSFX(const DropCoinSFX& o) : engine::Behaviour(o) { CopiedFields().Copy(*this, o); }
+    void OnCloned(const engine::CloneMap& map) override { CopiedFields().Remap(*this, map); }
 
     // Editor data.
     std::shared_ptr<engine::AudioClip> tickClip;

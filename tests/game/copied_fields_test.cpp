@@ -11,6 +11,7 @@
 #include "ChestManager.h"
 #include "DamageNumberManager.h"
 #include "DropCoin/DropCoinManager.h"
+#include "DropCoin/DropCoinSFX.h"
 #include "EffectTrigger/EffectTrigger.h"
 #include "EffectTrigger/EffectTriggerDustbin.h"
 #include "EffectTrigger/EffectTriggerListSO.h"
@@ -143,12 +144,13 @@ class CopiedFields : public ::testing::Test {
 };
 
 using Converted =
-    ::testing::Types<AwardTriggerManager, ChestManager, DamageNumberManager, DropCoinManager, EffectTrigger,
-                     EffectTriggerManager, MonsterHPShow, GameGlobalManager, LevelManager, LevelParts,
-                     VFXManager, Common::AssetManager, Common::AudioManager, Common::GuideController,
-                     Common::GuidePanelDemo, Common::LoopScrollView, Book_UIWindow, BuyETReturn_UIWindow,
-                     Chest_UIWindow, EffectTriggerInfo_UIWindow, GuideFocus, GuideUI_1, PlayResult_UIWindow,
-                     Ranking_UIWindow, Set_UIWindow, Shop_UIWindow, TipWindow, Upgrade_UIWindow>;
+    ::testing::Types<AwardTriggerManager, ChestManager, DamageNumberManager, DropCoinManager, DropCoinSFX,
+                     EffectTrigger, EffectTriggerManager, MonsterHPShow, GameGlobalManager, LevelManager,
+                     LevelParts, VFXManager, Common::AssetManager, Common::AudioManager,
+                     Common::GuideController, Common::GuidePanelDemo, Common::LoopScrollView, Book_UIWindow,
+                     BuyETReturn_UIWindow, Chest_UIWindow, EffectTriggerInfo_UIWindow, GuideFocus, GuideUI_1,
+                     PlayResult_UIWindow, Ranking_UIWindow, Set_UIWindow, Shop_UIWindow, TipWindow,
+                     Upgrade_UIWindow>;
 TYPED_TEST_SUITE(CopiedFields, Converted);
 
 TYPED_TEST(CopiedFields, AnInstantiatedCopyTakesEveryFieldOfItsTable) {
