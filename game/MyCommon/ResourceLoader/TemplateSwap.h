@@ -3,11 +3,20 @@
 #include <string>
 
 #include "MyCommon/Logger/CLogger.h"
+#include "engine/app/JsonText.h"
 #include "engine/assets/DataErrors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 
 namespace Common {
+
+// The templates file at `path` into `json`, which must be one JSON object; what was wrong goes to `errors`.
+inline void ReadTemplatesJson(const std::string& path, nlohmann::json& json, engine::DataErrors& errors) {
+    std::string text, why;
+    if (!engine::ReadTextFile(path, text, why)) errors.Add("", "cannot be opened: " + why);
+    else if (!engine::ParseJsonText(text, json, why)) errors.Add("", why);
+    else if (!json.is_object()) errors.Add("", "is not a JSON object");
+}
 
 // Templates read from one content file replace the ones in use all together or not at all: with any
 // error the new ones are thrown away (and the error logged), and the old ones stay.
