@@ -412,41 +412,29 @@ Overlays BuildOverlays(const Board& board, const MainInterface& ui) {
     return made;
 }
 
-// After the tips' canvas, so that a save problem found at wake-up finds the tip service awake. The
-// platform signs in at its wake-up.
+// The tip that tells of a save that failed, and the platform, which signs in at its wake-up.
 Common::SaveProblemTip* BuildServices() {
     auto* saveTip = GameObject::Create("SaveProblemTip")->AddComponent<Common::SaveProblemTip>();
     GameObject::Create("TaptapInit")->AddComponent<TaptapInit>();
     return saveTip;
 }
 
-struct MenuWindows {
-    Shop_UIWindow* shop = nullptr;
-    Upgrade_UIWindow* upgrade = nullptr;
-    Chest_UIWindow* chest = nullptr;
-    Book_UIWindow* book = nullptr;
-    Ranking_UIWindow* rank = nullptr;
-    Set_UIWindow* settings = nullptr;
-};
-
-MenuWindows BuildMenuWindows(RectTransform* windowRoot) {
-    MenuWindows made;
-    made.shop = EconomyWindowBuilder::BuildShopWindow(windowRoot);
-    made.upgrade = EconomyWindowBuilder::BuildUpgradeWindow(windowRoot);
+// Each with its entry button on the main interface's bar.
+void BuildMenuWindows(RectTransform* windowRoot, const MainInterface& ui) {
+    EconomyWindowBuilder::BuildShopWindow(windowRoot)->open_Button = ui.shop;
+    EconomyWindowBuilder::BuildUpgradeWindow(windowRoot)->open_Button = ui.upgrade;
     BuyETReturn_UIWindow* chestReward = EconomyWindowBuilder::BuildChestRewardWindow(windowRoot);
-    made.chest = EconomyWindowBuilder::BuildChestWindow(windowRoot, chestReward);
+    EconomyWindowBuilder::BuildChestWindow(windowRoot, chestReward)->open_Button = ui.chest;
     // The info window opens over the chest reward window (the rune's icon opens it there).
     EconomyWindowBuilder::BuildEffectTriggerInfoWindow(windowRoot);
     // The manual, the weekly leaderboard (which also submits every new best from the start) and the settings.
-    made.book = MenuWindowBuilder::BuildBookWindow(windowRoot);
-    made.rank = MenuWindowBuilder::BuildRankingWindow(windowRoot);
-    made.settings = MenuWindowBuilder::BuildSetWindow(windowRoot);
-    return made;
+    MenuWindowBuilder::BuildBookWindow(windowRoot)->open_Button = ui.book;
+    MenuWindowBuilder::BuildRankingWindow(windowRoot)->open_Button = ui.rank;
+    MenuWindowBuilder::BuildSetWindow(windowRoot)->open_Button = ui.settings;
 }
 
 // The links between the pieces the steps made; nothing here makes an object.
-void Wire(const Board& board, const MainInterface& ui, const Managers& managers, const Overlays& overlays,
-          Common::SaveProblemTip& saveTip, const MenuWindows& menus) {
+void Wire(const Board& board, const Managers& managers, const Overlays& overlays, Common::SaveProblemTip& saveTip) {
     DropCoinManager* loop = managers.loop;
     Ref<PlayResult_UIWindow> resultRef = overlays.result;
     ResultWindow() = overlays.result;
@@ -468,12 +456,6 @@ void Wire(const Board& board, const MainInterface& ui, const Managers& managers,
         if (TaptapInit* taptap = TaptapInit::Instance()) taptap->PlayRewardVideoAd(std::move(reward));
     };
 
-    menus.shop->open_Button = ui.shop;
-    menus.upgrade->open_Button = ui.upgrade;
-    menus.chest->open_Button = ui.chest;
-    menus.book->open_Button = ui.book;
-    menus.rank->open_Button = ui.rank;
-    menus.settings->open_Button = ui.settings;
     ClickOnEveryButton();
 }
 
@@ -504,8 +486,8 @@ void MainScene::Build() {
     Managers managers = BuildManagers(board, ui);
     Overlays overlays = BuildOverlays(board, ui);
     Common::SaveProblemTip* saveTip = BuildServices();
-    MenuWindows menus = BuildMenuWindows(overlays.windowRoot);
-    Wire(board, ui, managers, overlays, *saveTip, menus);
+    BuildMenuWindows(overlays.windowRoot, ui);
+    Wire(board, managers, overlays, *saveTip);
 
     world.EndLoad();
 }
