@@ -10,6 +10,7 @@ namespace {
 constexpr std::string_view kNames[] = {
     engine::Prefs::kKeySetting,
     engine::Localization::kLocaleSetting,
+    "log.debug",
     "log.upload_url",
     "net.time_url",
     "net.timeout_seconds",

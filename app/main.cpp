@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
             return Refuse(error);
     }
     if (!opt.locale.empty()) engine::Settings::Set("locale", opt.locale);
+    engine::Debug::SetDebugLevel(engine::Settings::GetBool("log.debug", false));
     const bool defaultFolder = opt.dataDir.empty();
     if (defaultFolder) {
         std::string notice;

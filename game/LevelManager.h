@@ -56,6 +56,7 @@ class LevelManager : public Common::MonoSingleton<LevelManager> {
     void OnDestroy() override;
 
   private:
+    // Sets the current level, not a chest level: clamped to the levels there are, and saved.
     void SetCurrentChestLevel(std::int32_t value);
     void InitLevel();
     void OnGameEnd() { ResetWalls(); }

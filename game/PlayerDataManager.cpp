@@ -77,7 +77,8 @@ void PlayerDataManager::SetCurrentAwardLevel(std::int32_t v) {
 
 void PlayerDataManager::SetCurrentCapacityLevel(std::int32_t v) {
     SetCounter(_currentCapacityLevel, MaxCapacityLevel, saveKey_CapacityLevel, v);
-    // The stock label shows the capacity; the stock itself is capped at its next change.
+    // The model refreshes the stock label itself, since the label shows the capacity; the stock is
+    // capped at its next change.
     if (DropCoinManager* drop = DropCoinManager::Instance()) drop->RefreshShowDropCoinNumber();
 }
 

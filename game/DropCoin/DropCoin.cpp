@@ -41,7 +41,7 @@ void DropCoin::FixedUpdate() {
             engine::Debug::LogWarning(
                 gameObject()->name + " stalled for " + std::to_string(static_cast<int>(maxStalledSeconds)) +
                 " s of game time in view" + where + ": ended paid as if it had left the view");
-            EndPaid(" 停滞过久");
+            EndPaid(" 停滞过久", engine::LogType::Debug);
         }
     }
 }
@@ -52,15 +52,15 @@ void DropCoin::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (DropCoinSFX* sfx = DropCoinSFX::Instance.get()) sfx->PlayTick(std::sqrt(v.x * v.x + v.y * v.y));
 }
 
-void DropCoin::OnBecameInvisible() { EndPaid(" 不可见"); }
+void DropCoin::OnBecameInvisible() { EndPaid(" 不可见", engine::LogType::Log); }
 
-void DropCoin::OnDisable() { EndPaid(" 已停用"); }
+void DropCoin::OnDisable() { EndPaid(" 已停用", engine::LogType::Debug); }
 
-void DropCoin::EndPaid(const char* why) {
+void DropCoin::EndPaid(const char* why, engine::LogType level) {
     if (isDestroy || !gameObject() || gameObject()->IsDestroyPending()) return;
     // While the program winds down nothing is paid or counted (the asset manager answers null then).
     if (engine::Application::isQuitting() || !Common::AssetManager::Instance()) return;
-    engine::Debug::Log(gameObject()->name + why);
+    engine::Debug::LogMessage(level, gameObject()->name + why);
     if (DropCoinManager* manager = DropCoinManager::Instance())
         manager->DestroyDropCoin(this, [this] { return Settlement(); });
 }

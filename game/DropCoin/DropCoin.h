@@ -4,6 +4,7 @@
 
 #include "DropCoin/DropCoinTypeExtend.h"
 #include "engine/core/Behaviour.h"
+#include "engine/log/Debug.h"
 #include "engine/physics/Rigidbody2D.h"
 
 class EffectTrigger;
@@ -46,7 +47,9 @@ class DropCoin : public engine::Behaviour {
     void OnDisable() override;
 
   private:
-    void EndPaid(const char* why);
+    // Pays the coin and ends it. Leaving the view is logged at info level; the rarer ends (switched off
+    // unseen, stalled too long, which its warning already told) only at debug level.
+    void EndPaid(const char* why, engine::LogType level);
     std::int32_t _totalIncome = 0;
     float _stalledSeconds = 0;  // game time of the steps in which the stall guard pushed
     engine::Ref<engine::Rigidbody2D> Rigidbody;

@@ -108,7 +108,7 @@ class DropCoinManager : public Common::MonoSingleton<DropCoinManager> {
 
     engine::Ref<engine::CanvasGroup> canvasGroup;
     bool isInitial = false;
-    std::int32_t tolalResult = 0;
+    std::int32_t tolalResult = 0;  // the play's running total
     bool _isDropStart = false;
     bool _isGameEnding = false;  // the end routine waits its frame
     std::vector<engine::Ref<DropCoin>> dropCoins;

@@ -74,6 +74,8 @@ void EffectTrigger::ShowEffectRange(bool isShow) {
     marker->gameObject()->SetActive(isShow);
 }
 
+// The trigger opens the info window itself: the board's click, the manual and the chest reward window
+// all come here.
 void EffectTrigger::ShowInfoUI() {
     if (openEffectInfo)
         openEffectInfo(*this);

@@ -48,7 +48,7 @@ class EffectTriggerManager : public Common::MonoSingleton<EffectTriggerManager> 
     engine::Ref<EffectTriggerDustbin> dustbin;  // shown only while a trigger is dragged
     float minDustbinDistance = 0.45f;           // a drop this close to the dustbin asks to destroy
 
-    // The trigger being dragged, between a drag begin and its end.
+    // The trigger (not its object) being dragged, between a drag begin and its end.
     engine::Ref<EffectTrigger> dragGO;
     // The triggers on the board, in creation order.
     std::vector<engine::Ref<EffectTrigger>> effectTriggers;
@@ -70,7 +70,7 @@ class EffectTriggerManager : public Common::MonoSingleton<EffectTriggerManager> 
     // A new trigger of catalogue id `id` in `slot`, its key saved. Null, with an error and nothing
     // changed, when the slot already holds a trigger or the id is not in the catalogue.
     EffectTrigger* GetEffectTrigger(std::int32_t id, EffectTriggerSlot* slot);
-    // A new trigger of a random unlocked id in the first empty slot; null on a full board.
+    // Makes a new trigger, of a random unlocked id, in the first empty slot; null on a full board.
     EffectTrigger* GetEffectTrigger_RandomUnlock();
     // Takes a trigger off the board and destroys it; `isDeleteKey` also deletes its slot's key.
     void DestroyEffectTrigger(EffectTrigger* effect, bool isDeleteKey = true);

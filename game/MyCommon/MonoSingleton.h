@@ -6,11 +6,15 @@
 
 namespace Common {
 
-// Base of the game's managers: one instance per class, reached through Instance(), either placed in
-// the scene or created on first access under "ManagerRoot_MonoSingleton". Init() runs once for the
-// instance that registers. Each manager names its full name (namespace included) with FullName().
-// Nothing is made while the world destroys a scene, and a manager placed in the scene replaces one that
-// Instance() made before it woke.
+// Base of the game's managers: one instance per class, reached through Instance(). Each manager names
+// its full name (namespace included) with FullName(); Init() runs once for the instance that registers.
+//
+// Instance() answers the registered live one; else it adopts an active one of the scene (Init runs
+// there and then; its wake-up, if still to come, does nothing); else it makes one on an object of its
+// own under "ManagerRoot_MonoSingleton". Should the scene's own wake after that, it takes over and the
+// made one is destroyed with its object: hold a manager in a Ref, never a pointer kept across frames.
+// While the world clears a scene, and once the program quits, Instance() makes and adopts nothing and
+// answers null unless a live one is registered.
 template <class T>
 class MonoSingleton : public engine::Behaviour {
 public:

@@ -275,6 +275,190 @@ KeptObject<PlayResult_UIWindow>& ResultWindow() {
     return window;
 }
 
+// What the board's step hands the managers: the level objects in layout order, the first level's
+// spawn point and dustbin, the coin template and the trigger catalogue.
+struct Board {
+    std::vector<LevelLayout> layouts;
+    std::vector<GameObject*> levels;
+    Transform* spawn = nullptr;
+    EffectTriggerDustbin* dustbin = nullptr;
+    GameObject* coinTemplate = nullptr;
+    std::shared_ptr<EffectTriggerListSO> catalogue;
+};
+
+Board BuildBoard() {
+    Board board;
+    board.layouts = LoadLevels();
+    // The camera, spawn point and dustbin are the first level's: the levels share the view.
+    LevelLayout first = board.layouts.empty() ? LevelLayout{} : board.layouts.front();
+    LevelBuilder::BuildCamera(first)->backgroundColor = kBackground;
+
+    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+
+    // The board's frame behind the pegs, between the side walls.
+    auto frame = Shape(R"({"shape": "roundedRect", "size": [432, 640], "cornerRadius": 24, "fill": "#1E2A44"})");
+    Piece("Frame", nullptr, frame, {0, 0.5f}, {8.6f, 12.8f}, -10);
+    board.spawn = LevelBuilder::BuildSpawn(first);
+    // The spawn point sways across the drop lane, short of the outer pegs.
+    auto* swing = board.spawn->gameObject()->AddComponent<SpawnSwing>();
+    swing->halfWidth = 3.0f;
+    swing->speed = 2.2f;
+    board.dustbin = LevelBuilder::BuildDustbin(first);
+
+    GameObject* levelRoot = GameObject::Create("Levels");
+    for (const LevelLayout& layout : board.layouts) {
+        GameObject* level = LevelBuilder::BuildLevel(layout);
+        level->transform()->SetParent(levelRoot->transform(), false);
+        board.levels.push_back(level);
+    }
+
+    board.coinTemplate = MakeCoinTemplate();
+    board.catalogue = EffectTriggerListSO::LoadFile(AssetDatabase::Current().contentRoot() + "/" +
+                                                    EffectTriggerListSO::kContentKey);
+    if (!board.catalogue) Debug::LogError("main scene: the trigger catalogue did not load; the board stays empty");
+    return board;
+}
+
+struct Managers {
+    DropCoinManager* loop = nullptr;
+    GameGlobalManager* tutorial = nullptr;
+};
+
+// The build holds every wake-up until its end and then runs them in hierarchy order, so the managers
+// set up in the order they are made here (one reached through Instance() earlier sets up there
+// instead). The levels' set-up has the board restore the saved slots and subscribes to the play's end
+// before the zones' does, so at the end of a play the levels reset before the zones, and the board,
+// which subscribes at its start, resets the runes last. The tutorial's first step reads the board the
+// levels rebuilt, so it comes after them.
+Managers BuildManagers(const Board& board, const MainInterface& ui) {
+    Managers made;
+    auto manager = [](const char* name) { return GameObject::Create(name); };
+    manager("PlayerDataManager")->AddComponent<PlayerDataManager>();
+
+    auto* loop = manager("DropCoinManager")->AddComponent<DropCoinManager>();
+    loop->drop_Button = ui.drop;
+    loop->dropCoin_Text = ui.stock;
+    loop->CanvasRoot = ui.canvas;
+    loop->targetUIGO = ui.targetGo;
+    loop->target_Text = ui.target;
+    loop->coinPrefab = board.coinTemplate;
+    loop->spawnTrans = board.spawn;
+    made.loop = loop;
+
+    auto* effects = manager("EffectTriggerManager")->AddComponent<EffectTriggerManager>();
+    effects->CanvasRoot = ui.canvas;
+    effects->EffectTriggerList = board.catalogue;
+    effects->dustbin = board.dustbin;
+
+    // Each level brings its own zones and extra walls; the level manager points the zone lists and the
+    // wall root at the shown level's.
+    auto* levels = manager("LevelManager")->AddComponent<LevelManager>();
+    for (GameObject* level : board.levels) levels->levels.emplace_back(level);
+    GameObject* awardsGo = manager("AwardTriggerManager");
+    auto* awards = awardsGo->AddComponent<AwardTriggerManager>();
+    Canvas* labels = LevelBuilder::BuildLabelCanvas();
+    awards->CanvasRoot = labels;
+    for (std::size_t i = 0; i < board.layouts.size(); ++i)
+        LevelBuilder::BuildLevelParts(board.layouts[i], *board.levels[i], *awards, *labels)->ShowZones(false);
+
+    made.tutorial = manager("GameGlobalManager")->AddComponent<GameGlobalManager>();
+
+    auto* manual = manager("ETManualManager")->AddComponent<ETManualManager>();
+    manual->EffectTriggerList = board.catalogue;
+    // Its set-up, at the end of the build, shows the count on the button wired here.
+    auto* chests = manager("ChestManager")->AddComponent<ChestManager>();
+    chests->chest_Button = ui.chest;
+    chests->chestNumber_Text = ui.chestCount;
+
+    auto* money = manager("GoldCoinManager")->AddComponent<GoldCoinManager>();
+    Ref<Text> moneyLabel = ui.money;
+    money->value_Text += [moneyLabel](const std::string& text) {
+        if (Text* t = moneyLabel.get()) t->text = text;
+    };
+    BuildAudio(manager("Common.AudioManager"), loop->gameObject());
+    BuildBoardEffects(manager("DamageNumberManager"), manager("VFXManager"));
+    return made;
+}
+
+// The canvases over the main interface and what opens on them at start.
+struct Overlays {
+    RectTransform* windowRoot = nullptr;
+    PlayResult_UIWindow* result = nullptr;
+    GuideUI_1* guide = nullptr;
+};
+
+// The windows share one parent, so a window that opens moves over the other windows only. The tips
+// have a canvas of their own above the windows': an opened window moves last among its siblings and
+// must never come over a tip.
+Overlays BuildOverlays(const Board& board, const MainInterface& ui) {
+    Overlays made;
+    auto* windows = GameObject::Create("WindowCanvas");
+    windows->ReplaceTransform<RectTransform>();
+    windows->AddComponent<Canvas>()->sortingOrder = 10;
+    made.windowRoot = UIWindowBuilder::Stretch("Windows", windows->transform());
+    made.result = UIWindowBuilder::BuildPlayResultWindow(made.windowRoot);
+    // The tutorial first among the windows: a window it lets the player open draws over it, and the
+    // tips over both.
+    GuideUIBuilder::GuideTargets targets = BoardGuideTargets(board.levels.empty() ? nullptr : board.levels.front());
+    targets.dropButton = dynamic_cast<RectTransform*>(ui.drop->transform());
+    targets.bottomBar = ui.bottomBar;
+    made.guide = GuideUIBuilder::BuildGuideUI_1(made.windowRoot, targets);
+    made.guide->transform()->SetAsFirstSibling();
+    auto* tipCanvas = GameObject::Create("TipCanvas");
+    tipCanvas->ReplaceTransform<RectTransform>();
+    tipCanvas->AddComponent<Canvas>()->sortingOrder = 20;
+    // The tip service wakes after its dialogs.
+    UIWindowBuilder::BuildTipsManager(tipCanvas->transform(), 3);
+    return made;
+}
+
+// The tip that tells of a save that failed, and the platform, which signs in at its wake-up.
+Common::SaveProblemTip* BuildServices() {
+    auto* saveTip = GameObject::Create("SaveProblemTip")->AddComponent<Common::SaveProblemTip>();
+    GameObject::Create("TaptapInit")->AddComponent<TaptapInit>();
+    return saveTip;
+}
+
+// Each with its entry button on the main interface's bar.
+void BuildMenuWindows(RectTransform* windowRoot, const MainInterface& ui) {
+    EconomyWindowBuilder::BuildShopWindow(windowRoot)->open_Button = ui.shop;
+    EconomyWindowBuilder::BuildUpgradeWindow(windowRoot)->open_Button = ui.upgrade;
+    BuyETReturn_UIWindow* chestReward = EconomyWindowBuilder::BuildChestRewardWindow(windowRoot);
+    EconomyWindowBuilder::BuildChestWindow(windowRoot, chestReward)->open_Button = ui.chest;
+    // The info window opens over the chest reward window (the rune's icon opens it there).
+    EconomyWindowBuilder::BuildEffectTriggerInfoWindow(windowRoot);
+    // The manual, the weekly leaderboard (which also submits every new best from the start) and the settings.
+    MenuWindowBuilder::BuildBookWindow(windowRoot)->open_Button = ui.book;
+    MenuWindowBuilder::BuildRankingWindow(windowRoot)->open_Button = ui.rank;
+    MenuWindowBuilder::BuildSetWindow(windowRoot)->open_Button = ui.settings;
+}
+
+// The links between the pieces the steps made; nothing here makes an object.
+void Wire(const Board& board, const Managers& managers, const Overlays& overlays, Common::SaveProblemTip& saveTip) {
+    DropCoinManager* loop = managers.loop;
+    Ref<PlayResult_UIWindow> resultRef = overlays.result;
+    ResultWindow() = overlays.result;
+    loop->OpenPlayResult_UIWindow += [resultRef](std::int32_t total, std::int32_t old) {
+        if (PlayResult_UIWindow* w = resultRef.get()) w->OpenPlayResult_UIWindow(total, old);
+    };
+    managers.tutorial->Guide_1 = overlays.guide;
+
+    auto showTip = [](const std::string& message, std::function<void(bool)> answer, bool isAD) {
+        if (TipsManager* tips = TipsManager::Instance.get()) tips->ShowTip(message, std::move(answer), isAD);
+        else Debug::LogError("main scene: no tip service for \"" + message + "\"");
+    };
+    loop->ShowTip = showTip;
+    saveTip.ShowTip = [showTip](const std::string& message) { showTip(message, nullptr, false); };
+    board.dustbin->ShowTip = showTip;
+    // Every rewarded video goes through the platform's advert component, which runs the reward on the
+    // main thread once the video was watched to the end.
+    loop->PlayRewardVideoAd = [](std::function<void()> reward) {
+        if (TaptapInit* taptap = TaptapInit::Instance()) taptap->PlayRewardVideoAd(std::move(reward));
+    };
+
+    ClickOnEveryButton();
+}
+
 }  // namespace
 
 void MainScene::Register() {
@@ -295,144 +479,15 @@ void MainScene::Build() {
     world.BeginLoad();
     Physics2D::system().SetContinuousCollision(kContinuousCollision);
 
-    std::vector<LevelLayout> layouts = LoadLevels();
-    // The camera, spawn point and dustbin are the first level's: the levels share the view.
-    LevelLayout first = layouts.empty() ? LevelLayout{} : layouts.front();
-    LevelBuilder::BuildCamera(first)->backgroundColor = kBackground;
-
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-
-    // The board's frame behind the pegs, between the side walls.
-    auto frame = Shape(R"({"shape": "roundedRect", "size": [432, 640], "cornerRadius": 24, "fill": "#1E2A44"})");
-    Piece("Frame", nullptr, frame, {0, 0.5f}, {8.6f, 12.8f}, -10);
-    Transform* spawn = LevelBuilder::BuildSpawn(first);
-    // The spawn point sways across the drop lane, short of the outer pegs.
-    auto* swing = spawn->gameObject()->AddComponent<SpawnSwing>();
-    swing->halfWidth = 3.0f;
-    swing->speed = 2.2f;
-    EffectTriggerDustbin* dustbin = LevelBuilder::BuildDustbin(first);
-
-    std::vector<GameObject*> levelObjects;
-    GameObject* levelRoot = GameObject::Create("Levels");
-    for (const LevelLayout& layout : layouts) {
-        GameObject* level = LevelBuilder::BuildLevel(layout);
-        level->transform()->SetParent(levelRoot->transform(), false);
-        levelObjects.push_back(level);
-    }
-
-    GameObject* coinTemplate = MakeCoinTemplate();
-    auto catalogue = EffectTriggerListSO::LoadFile(AssetDatabase::Current().contentRoot() + "/" +
-                                                   EffectTriggerListSO::kContentKey);
-    if (!catalogue) Debug::LogError("main scene: the trigger catalogue did not load; the board stays empty");
-
+    // Each step makes its objects after the last step's: the order of the objects is the order of their
+    // wake-ups, and of the windows' drawing.
+    Board board = BuildBoard();
     MainInterface ui = BuildMainInterface();
-
-    // Managers, in the order their set-ups must run: progression first (capacities and earnings), the
-    // play loop (which the levels and zones subscribe to), the levels (which rebuild the board from the
-    // saved slots), the zones, the unlock list, the money, the sound.
-    auto manager = [](const char* name) { return GameObject::Create(name); };
-    manager("PlayerDataManager")->AddComponent<PlayerDataManager>();
-
-    auto* loop = manager("DropCoinManager")->AddComponent<DropCoinManager>();
-    loop->drop_Button = ui.drop;
-    loop->dropCoin_Text = ui.stock;
-    loop->CanvasRoot = ui.canvas;
-    loop->targetUIGO = ui.targetGo;
-    loop->target_Text = ui.target;
-    loop->coinPrefab = coinTemplate;
-    loop->spawnTrans = spawn;
-
-    auto* effects = manager("EffectTriggerManager")->AddComponent<EffectTriggerManager>();
-    effects->CanvasRoot = ui.canvas;
-    effects->EffectTriggerList = catalogue;
-    effects->dustbin = dustbin;
-
-    // Each level brings its own zones and extra walls; the level manager points the zone lists and the
-    // wall root at the shown level's.
-    auto* levels = manager("LevelManager")->AddComponent<LevelManager>();
-    for (GameObject* level : levelObjects) levels->levels.emplace_back(level);
-    GameObject* awardsGo = manager("AwardTriggerManager");
-    auto* awards = awardsGo->AddComponent<AwardTriggerManager>();
-    Canvas* labels = LevelBuilder::BuildLabelCanvas();
-    awards->CanvasRoot = labels;
-    for (std::size_t i = 0; i < layouts.size(); ++i)
-        LevelBuilder::BuildLevelParts(layouts[i], *levelObjects[i], *awards, *labels)->ShowZones(false);
-
-    // After the levels: the tutorial's first step reads the board the level manager rebuilt.
-    auto* tutorial = manager("GameGlobalManager")->AddComponent<GameGlobalManager>();
-
-    auto* manual = manager("ETManualManager")->AddComponent<ETManualManager>();
-    manual->EffectTriggerList = catalogue;
-    GameObject* chestsGo = manager("ChestManager");
-    chestsGo->SetActive(false);  // its set-up shows the count on the button wired here
-    auto* chests = chestsGo->AddComponent<ChestManager>();
-    chests->chest_Button = ui.chest;
-    chests->chestNumber_Text = ui.chestCount;
-    chestsGo->SetActive(true);
-
-    auto* money = manager("GoldCoinManager")->AddComponent<GoldCoinManager>();
-    Ref<Text> moneyLabel = ui.money;
-    money->value_Text += [moneyLabel](const std::string& text) {
-        if (Text* t = moneyLabel.get()) t->text = text;
-    };
-    BuildAudio(manager("Common.AudioManager"), loop->gameObject());
-    BuildBoardEffects(manager("DamageNumberManager"), manager("VFXManager"));
-
-    // Windows draw over the main interface.
-    auto* windows = GameObject::Create("WindowCanvas");
-    windows->ReplaceTransform<RectTransform>();
-    windows->AddComponent<Canvas>()->sortingOrder = 10;
-    // The windows share one parent, so a window that opens moves over the other windows only; the tips
-    // have their own canvas above this one.
-    auto* windowRoot = UIWindowBuilder::Stretch("Windows", windows->transform());
-    PlayResult_UIWindow* result = UIWindowBuilder::BuildPlayResultWindow(windowRoot);
-    Ref<PlayResult_UIWindow> resultRef = result;
-    ResultWindow() = result;
-    loop->OpenPlayResult_UIWindow += [resultRef](std::int32_t total, std::int32_t old) {
-        if (PlayResult_UIWindow* w = resultRef.get()) w->OpenPlayResult_UIWindow(total, old);
-    };
-    // The tutorial over the main interface, first among the windows: a window it lets the player open
-    // draws over it, and the tips over both.
-    GuideUIBuilder::GuideTargets targets = BoardGuideTargets(levelObjects.empty() ? nullptr : levelObjects.front());
-    targets.dropButton = dynamic_cast<RectTransform*>(ui.drop->transform());
-    targets.bottomBar = ui.bottomBar;
-    tutorial->Guide_1 = GuideUIBuilder::BuildGuideUI_1(windowRoot, targets);
-    tutorial->Guide_1->transform()->SetAsFirstSibling();
-    // Tips on a canvas of their own above the windows': an opened window moves last among its
-    // siblings, and must never come over a tip. The tip service wakes after its dialogs.
-    auto* tipCanvas = GameObject::Create("TipCanvas");
-    tipCanvas->ReplaceTransform<RectTransform>();
-    tipCanvas->AddComponent<Canvas>()->sortingOrder = 20;
-    UIWindowBuilder::BuildTipsManager(tipCanvas->transform(), 3);
-    auto showTip = [](const std::string& message, std::function<void(bool)> answer, bool isAD) {
-        if (TipsManager* tips = TipsManager::Instance.get()) tips->ShowTip(message, std::move(answer), isAD);
-        else Debug::LogError("main scene: no tip service for \"" + message + "\"");
-    };
-    loop->ShowTip = showTip;
-    auto* saveTip = manager("SaveProblemTip")->AddComponent<Common::SaveProblemTip>();
-    saveTip->ShowTip = [showTip](const std::string& message) { showTip(message, nullptr, false); };
-    dustbin->ShowTip = showTip;
-    // The platform signs in at wake-up; every rewarded video goes through its advert component, which
-    // runs the reward on the main thread once the video was watched to the end.
-    manager("TaptapInit")->AddComponent<TaptapInit>();
-    loop->PlayRewardVideoAd = [](std::function<void()> reward) {
-        if (TaptapInit* taptap = TaptapInit::Instance()) taptap->PlayRewardVideoAd(std::move(reward));
-    };
-
-    Shop_UIWindow* shop = EconomyWindowBuilder::BuildShopWindow(windowRoot);
-    shop->open_Button = ui.shop;
-    Upgrade_UIWindow* upgrade = EconomyWindowBuilder::BuildUpgradeWindow(windowRoot);
-    upgrade->open_Button = ui.upgrade;
-    BuyETReturn_UIWindow* chestReward = EconomyWindowBuilder::BuildChestRewardWindow(windowRoot);
-    Chest_UIWindow* chestWindow = EconomyWindowBuilder::BuildChestWindow(windowRoot, chestReward);
-    chestWindow->open_Button = ui.chest;
-    // The info window opens over the chest reward window (the rune's icon opens it there).
-    EconomyWindowBuilder::BuildEffectTriggerInfoWindow(windowRoot);
-    // The manual, the weekly leaderboard (which also submits every new best from the start) and the settings.
-    MenuWindowBuilder::BuildBookWindow(windowRoot)->open_Button = ui.book;
-    MenuWindowBuilder::BuildRankingWindow(windowRoot)->open_Button = ui.rank;
-    MenuWindowBuilder::BuildSetWindow(windowRoot)->open_Button = ui.settings;
-    ClickOnEveryButton();
+    Managers managers = BuildManagers(board, ui);
+    Overlays overlays = BuildOverlays(board, ui);
+    Common::SaveProblemTip* saveTip = BuildServices();
+    BuildMenuWindows(overlays.windowRoot, ui);
+    Wire(board, managers, overlays, *saveTip);
 
     world.EndLoad();
 }

@@ -17,6 +17,8 @@ class LogTest : public ::testing::Test {
 protected:
     void SetUp() override { Debug::SetConsoleEcho(false); }
     void TearDown() override {
+        Debug::SetDebugLevel(false);
+        Debug::SetConsoleEcho(false);
         for (int id : listeners) Debug::RemoveLogListener(id);
         for (int id : hooks) Debug::RemoveUnhandledExceptionHook(id);
     }
@@ -37,6 +39,34 @@ TEST_F(LogTest, EachLevelReachesTheListenersWithItsTypeAndTheTextAsIs) {
     Debug::RemoveLogListener(listeners.back());
     Debug::Log("after removal");
     EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(LogTest, DebugLinesReachNeitherStandardErrorNorListenersUntilTheDebugLevelIsOn) {
+    std::vector<std::pair<LogType, std::string>> seen;
+    listeners.push_back(
+        Debug::AddLogListener([&](const std::string& text, const std::string&, LogType t) { seen.emplace_back(t, text); }));
+    Debug::SetConsoleEcho(true);
+    EXPECT_FALSE(Debug::debugLevel());  // off unless turned on
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "debug level on" : "debug level off");
+        Debug::SetDebugLevel(on);
+        seen.clear();
+        testing::internal::CaptureStderr();
+        Debug::LogDebug("each coin");
+        Debug::LogMessage(LogType::Debug, "each step");
+        Debug::Log("always");
+        const std::string err = testing::internal::GetCapturedStderr();
+        std::vector<std::pair<LogType, std::string>> expected;
+        std::string expectedErr;
+        if (on) {
+            expected = {{LogType::Debug, "each coin"}, {LogType::Debug, "each step"}};
+            expectedErr = "[debug] each coin\n[debug] each step\n";
+        }
+        expected.emplace_back(LogType::Log, "always");
+        expectedErr += "[info] always\n";
+        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(err, expectedErr);
+    }
 }
 
 TEST_F(LogTest, TheMainThreadListenerHearsOnlyTheMainThreadAndTheThreadedOneHearsAllOnTheirThread) {

@@ -375,6 +375,41 @@ TEST_F(PlayLoopTest, ACoinHeldInViewIsEndedPaidAfterTenSecondsOfPushes) {
     EXPECT_EQ(endings(), 1);
 }
 
+// A coin leaving the view is logged at info level; one switched off before the camera saw it only at
+// debug level, which is off unless turned on.
+TEST_F(PlayLoopTest, ACoinSwitchedOffUnseenIsLoggedOnlyWithTheDebugLevelOn) {
+    struct DebugLevel {
+        explicit DebugLevel(bool on) { engine::Debug::SetDebugLevel(on); }
+        ~DebugLevel() { engine::Debug::SetDebugLevel(false); }
+    };
+    auto ended = [&](const char* note) {
+        std::vector<engine::LogType> types;
+        for (const auto& line : log.lines())
+            if (line.text.ends_with(note)) types.push_back(line.type);
+        return types;
+    };
+    Build();
+    rt.RunFrames(1);
+    manager->AddDropCoin(4);
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "debug level on" : "debug level off");
+        DebugLevel level(on);
+        log.Clear();
+        manager->OnDrop();
+        LiveCoins().back()->gameObject()->SetActive(false);
+        manager->OnDrop();
+        rt.RunFrames(2);  // seen by the camera
+        MoveOutOfView(LiveCoins().back());
+        rt.RunFrames(2);
+        ASSERT_TRUE(LiveCoins().empty());
+        EXPECT_EQ(ended(" 不可见"), std::vector<engine::LogType>{engine::LogType::Log});
+        EXPECT_EQ(ended(" 已停用"), on ? std::vector<engine::LogType>{engine::LogType::Debug}
+                                       : std::vector<engine::LogType>{});
+        // Both were paid either way.
+        EXPECT_EQ(ended(" 金币").size(), 2u);
+    }
+}
+
 TEST_F(PlayLoopTest, ADropWhoseCoinCannotBeMadeIsRefusedAndKeepsTheCoin) {
     Build();
     rt.RunFrames(1);

@@ -250,6 +250,7 @@ void World::DestroyNow(GameObject* go) {
 
 void World::Clear(bool all) {
     clearing_ = true;
+    // The top-level objects as they stand now: one made by an OnDestroy below is not destroyed here.
     std::vector<Transform*> snapshot = roots_;
     for (Transform* r : snapshot)
         if (IsAlive(r) && (all || !r->gameObject()->dontDestroy_)) DestroyNow(r->gameObject());

@@ -33,6 +33,7 @@ std::vector<HookEntry>& Hooks() {
 }
 std::atomic<int> nextId{1};
 std::atomic<bool> echo{true};
+std::atomic<bool> debugOn{false};
 // Main-thread listeners hear only what this thread logs; MainThread::BindToCurrentThread moves it.
 std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
 thread_local int reentry = 0;  // a listener that logs must not loop back into itself
@@ -44,6 +45,7 @@ const char* Label(LogType t) {
         case LogType::Warning: return "warning";
         case LogType::Log: return "info";
         case LogType::Exception: return "exception";
+        case LogType::Debug: return "debug";
     }
     return "log";
 }
@@ -52,9 +54,14 @@ const char* Label(LogType t) {
 
 void Debug::SetConsoleEcho(bool on) { echo = on; }
 
+void Debug::SetDebugLevel(bool on) { debugOn = on; }
+
+bool Debug::debugLevel() { return debugOn; }
+
 void Debug::SetMainThread(std::thread::id id) { mainThread = id; }
 
 void Debug::LogMessage(LogType type, std::string_view message) {
+    if (type == LogType::Debug && !debugOn) return;
     std::string text(message);
     if (echo) std::fprintf(stderr, "[%s] %s\n", Label(type), text.c_str());
     if (reentry > 0) return;
@@ -80,6 +87,7 @@ void Debug::LogMessage(LogType type, std::string_view message) {
 void Debug::Log(std::string_view m) { LogMessage(LogType::Log, m); }
 void Debug::LogWarning(std::string_view m) { LogMessage(LogType::Warning, m); }
 void Debug::LogError(std::string_view m) { LogMessage(LogType::Error, m); }
+void Debug::LogDebug(std::string_view m) { LogMessage(LogType::Debug, m); }
 
 void Debug::LogException(const std::string& typeName, const std::string& message, std::string_view where) {
     std::string text = typeName + ": " + message;

@@ -10,7 +10,14 @@ namespace engine::detail {
 // dynamic_cast<T*> for components, remembered per dynamic type. Whether an object of one most-derived
 // class converts to T, and by what offset, never changes, so after the first answer a lookup costs a
 // vtable read and a table probe instead of the library's walk over the class graph (which compares type
-// names as strings). Each slot is one atomic word, so threads can share the table without locks.
+// names as strings).
+//
+// Threads share the table without a lock. A thread writes a slot only where its probe found zero,
+// with one relaxed store of a word that holds both the class (its type_info address) and the answer
+// dynamic_cast just gave for it. Nothing else is published with the word, so a reader needs no
+// ordering: it sees zero or a whole word whose answer is right for the class the word names. Two threads
+// that miss at once may write the same slot; the later word wins and the other class is cast again on
+// its next lookup and written further on, which costs a cast, never a wrong answer.
 template <class T, class From>
 T* ComponentCast(From* object) {
     static_assert(std::is_polymorphic_v<From>);
@@ -24,7 +31,7 @@ T* ComponentCast(From* object) {
         constexpr std::int64_t kBias = 0x8000, kMaxOffset = 0x7000;
         static std::atomic<std::uint64_t> table[kSlots];
         auto key = reinterpret_cast<std::uintptr_t>(&typeid(*object));
-        bool cacheable = (key >> 47) == 0;
+        bool cacheable = (key >> 47) == 0;  // the address must fit above the 16-bit code
         const char* bytes = reinterpret_cast<const char*>(static_cast<const void*>(object));
         std::size_t home = ((key >> 4) * 0x9E3779B97F4A7C15ull) >> 57;  // 7 bits: kSlots
         std::size_t empty = kSlots;

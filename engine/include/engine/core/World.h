@@ -34,8 +34,10 @@ public:
     void DestroyImmediate(Object* object);
     // Destroys every object of the scene (those kept across scene changes too when `all`).
     void Clear(bool all);
-    // True while Clear destroys the scene: code run by those destructions must not build anything that
-    // would outlive it.
+    // True while Clear destroys the scene. An object that an OnDestroy makes meanwhile under a dying
+    // object goes with it, but one made at the top of the scene is past the clear's list and lives on
+    // into the next scene (a full clear takes it with the leftovers); so code run by those destructions
+    // asks this first and makes nothing (a manager made on first use answers null then).
     bool clearing() const { return clearing_; }
     void DontDestroyOnLoad(GameObject* go);
 

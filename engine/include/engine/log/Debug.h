@@ -6,7 +6,8 @@
 
 namespace engine {
 
-enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+// Debug is for what only someone chasing a fault wants, line after line: it is dropped unless turned on.
+enum class LogType { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4, Debug = 5 };
 
 // The console log. Every message goes to standard error and to the listeners:
 // the threaded listeners hear every message on the thread that logged it; the main-thread
@@ -19,6 +20,9 @@ public:
     static void Log(std::string_view message);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
+    // A debug line (from here or LogMessage) reaches neither standard error nor any listener while the
+    // debug level is off, as it is by default.
+    static void LogDebug(std::string_view message);
     static void LogMessage(LogType type, std::string_view message);
     // An exception that escaped a callback: logged as an error-level entry and handed to the hooks.
     static void LogException(const std::string& typeName, const std::string& message, std::string_view where);
@@ -31,6 +35,8 @@ public:
 
     // Standard-error echo (on by default; tests may quieten it).
     static void SetConsoleEcho(bool on);
+    static void SetDebugLevel(bool on);
+    static bool debugLevel();
     // Which thread the main-thread listeners belong to; MainThread::BindToCurrentThread keeps it in step.
     static void SetMainThread(std::thread::id id);
 };
