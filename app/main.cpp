@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,6 +26,7 @@
 #include "Taptap/TaptapAD.h"
 #include "UiDemo.h"
 #include "engine/Engine.h"
+#include "engine/app/JsonText.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(std::move(ro));
     runtime.Get<engine::PrefsFlusher>();
     ContentFolder::Use(content);
+    // The check and the scene's loaders read each content file once, up to the built scene.
+    std::optional<engine::SharedJsonReads> contentReads(std::in_place);
     if (std::string bad = ContentCheck::FirstError(content); !bad.empty()) return Refuse("content error: " + bad);
     auto& graphics = runtime.Get<engine::RenderModule>();
     // Headless frames go nowhere; the screenshot draws its own frame at the end.
@@ -123,6 +127,7 @@ int main(int argc, char** argv) {
         });
     }
     engine::SceneManager::LoadScene(MainScene::kName);
+    contentReads.reset();
     AutoPlayer* autoplayer = nullptr;
     if (opt.autoplay > 0 && opt.demo.empty()) {
         autoplayer = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();

@@ -209,11 +209,11 @@ constexpr Kind kKinds[] = {{"hurt", false}, {"healing", false}, {"magic", false}
 // The file's four templates into `made` (null where building stopped); `errors` says what was wrong.
 void BuildTemplates(const std::string& path, engine::DataErrors& errors, engine::GameObject* (&made)[4]) {
     namespace data = engine::data;
-    std::string text, why;
-    nlohmann::json json;
-    if (!engine::ReadTextFile(path, text, why)) errors.Add("", "cannot be opened: " + why);
-    else if (!engine::ParseJsonText(text, json, why)) errors.Add("", why);
-    else if (!json.is_object()) errors.Add("", "is not a JSON object");
+    engine::JsonFile file = engine::ReadJsonFile(path);
+    if (!file.json) errors.Add("", file.unreadable ? "cannot be opened: " + file.error : file.error);
+    else if (!file.json->is_object()) errors.Add("", "is not a JSON object");
+    static const nlohmann::json kNoFile = nlohmann::json::object();
+    const nlohmann::json& json = file.json ? *file.json : kNoFile;
     for (std::size_t i = 0; i < 4 && errors.ok(); ++i) {
         const nlohmann::json* j = data::Member(json, kKinds[i].field, errors, engine::Need::Required);
         if (!j) break;
