@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <limits>
 #include <optional>
 #include <string>
@@ -87,13 +88,10 @@ int main(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(opt.dataDir);
     std::string content = ContentFolder::Find(opt.content, error);
     if (content.empty()) return Refuse(error);
-    // A save that cannot be read stops the start (nothing must overwrite it); one that cannot be
-    // written plays on with a warning, which the game repeats as a tip.
-    engine::PrefsStore::Mode store = engine::Prefs::Open();
-    if (store == engine::PrefsStore::Mode::Closed)
-        return Refuse("cannot use the saved progress in " + opt.dataDir + ": " + engine::Prefs::Problem());
-    if (store == engine::PrefsStore::Mode::ReadOnly)
-        std::fprintf(stderr, "zorbel: warning: %s\n", engine::Prefs::Problem().c_str());
+    // The store opens while the content is checked: a fresh install's makes its key and its file,
+    // mostly waiting for the disk. Nothing else uses it before the scene is built.
+    std::future<engine::PrefsStore::Mode> storeOpening =
+        std::async(std::launch::async | std::launch::deferred, [] { return engine::Prefs::Open(); });
 
     engine::RuntimeOptions ro;
     if (!opt.headless) ro.clock = std::make_unique<engine::SystemClock>();
@@ -102,7 +100,15 @@ int main(int argc, char** argv) {
     ContentFolder::Use(content);
     // The check and the scene's loaders read each content file once, up to the built scene.
     std::optional<engine::SharedJsonReads> contentReads(std::in_place);
-    if (std::string bad = ContentCheck::FirstError(content); !bad.empty()) return Refuse("content error: " + bad);
+    const std::string badContent = ContentCheck::FirstError(content);
+    // A save that cannot be read stops the start (nothing must overwrite it); one that cannot be
+    // written plays on with a warning, which the game repeats as a tip.
+    engine::PrefsStore::Mode store = storeOpening.get();
+    if (store == engine::PrefsStore::Mode::Closed)
+        return Refuse("cannot use the saved progress in " + opt.dataDir + ": " + engine::Prefs::Problem());
+    if (store == engine::PrefsStore::Mode::ReadOnly)
+        std::fprintf(stderr, "zorbel: warning: %s\n", engine::Prefs::Problem().c_str());
+    if (!badContent.empty()) return Refuse("content error: " + badContent);
     auto& graphics = runtime.Get<engine::RenderModule>();
     // Headless frames go nowhere; the screenshot draws its own frame at the end.
     if (opt.headless) graphics.SetDrawFrames(false);
