@@ -126,7 +126,10 @@ JsonFile ReadJsonFile(const std::string& path, int maxDepth) {
     if (!ReadTextFile(path, text, file.error)) file.unreadable = true;
     else if (ParseJsonText(text, json, file.error)) file.json = std::make_shared<const nlohmann::json>(std::move(json));
     std::lock_guard lock(shared.mutex);
-    if (!key.first.empty() && shared.holders > 0) shared.files.emplace(std::move(key), file);
+    if (!key.first.empty() && shared.holders > 0) {
+        file.built = std::make_shared<std::shared_ptr<const void>>();
+        shared.files.emplace(std::move(key), file);
+    }
     return file;
 }
 

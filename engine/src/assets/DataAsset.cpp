@@ -60,8 +60,11 @@ std::unique_ptr<DataAsset> LoadDataAssetFile(const std::string& path, DataErrors
         errors.Add("", !file.unreadable || why.starts_with("is ") ? why : "cannot open the file: " + why);
         return nullptr;
     }
+    // A file the start-up already built an asset from (the content check) gets a copy of it.
+    if (file.built && *file.built) return static_cast<const DataAsset*>(file.built->get())->Clone();
     auto asset = ParseDataAsset(*file.json, errors);
     if (asset && asset->name.empty()) asset->name = std::filesystem::path(path).stem().string();
+    if (file.built && asset && errors.ok()) *file.built = std::shared_ptr<const DataAsset>(asset->Clone());
     return asset;
 }
 

@@ -24,6 +24,9 @@ struct JsonFile {
     std::shared_ptr<const nlohmann::json> json;
     std::string error;
     bool unreadable = false;
+    // While the reads are shared (SharedJsonReads), one slot per file in which a loader may keep
+    // what it built from the file for the file's next loader; null otherwise. Main thread only.
+    std::shared_ptr<std::shared_ptr<const void>> built;
 };
 JsonFile ReadJsonFile(const std::string& path, int maxDepth = 64);
 
