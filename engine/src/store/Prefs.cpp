@@ -1,5 +1,6 @@
 #include "engine/store/Prefs.h"
 
+#include <openssl/crypto.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -64,6 +65,10 @@ Opened& Current() {
         s.folder = folder;
         return s;
     }
+    // The crypto library stays up until the process is gone: the store is never destroyed at exit
+    // (see Slot), and the library's own clean-up at exit would only make every run end later.
+    static const bool cryptoKept = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+    (void)cryptoKept;
     s = Opened{};
     s.folder = folder;
     s.path = path;

@@ -1,7 +1,7 @@
 #include "engine/store/PrefsKeyFile.h"
 
 #include <fcntl.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +26,19 @@ bool IsKey(const std::string& text) {
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
+// The key's bytes come from the system's generator itself: the crypto library's own generator is
+// then seeded only when a value is first sealed, not when a new store opens.
+bool SystemRandom(unsigned char* out, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::getrandom(out + got, size - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 std::optional<std::string> Read(const fs::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -45,7 +58,7 @@ std::optional<std::string> Read(const fs::path& file, std::string& error) {
 // starts at once agree on one key.
 bool Make(const fs::path& file, std::string& error) {
     unsigned char raw[kHexLength / 2];
-    if (RAND_bytes(raw, sizeof raw) != 1) {
+    if (!SystemRandom(raw, sizeof raw)) {
         error = "cannot draw random bytes for the store's key";
         return false;
     }
