@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
         return Refuse("cannot use the saved progress in " + opt.dataDir + ": " + engine::Prefs::Problem());
     if (store == engine::PrefsStore::Mode::ReadOnly)
         std::fprintf(stderr, "zorbel: warning: %s\n", engine::Prefs::Problem().c_str());
+    // Said once the save is known to be usable, as when the store opened before the content was looked at.
+    ContentFolder::Announce(content);
     if (!badContent.empty()) return Refuse("content error: " + badContent);
     auto& graphics = runtime.Get<engine::RenderModule>();
     // Headless frames go nowhere; the screenshot draws its own frame at the end.
