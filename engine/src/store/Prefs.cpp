@@ -11,6 +11,7 @@
 #include "engine/app/Settings.h"
 #include "engine/log/Debug.h"
 #include "engine/store/PrefsKeyFile.h"
+#include "store/PrefsFiles.h"
 
 namespace engine {
 namespace {
@@ -73,6 +74,7 @@ Opened& Current() {
     s.folder = folder;
     s.path = path;
     std::string material;
+    bool keyUnsynced = false;
     if (Settings::Has(Prefs::kKeySetting)) {
         material = Settings::GetString(Prefs::kKeySetting);
         // A short phrase is guessed in moments, and every save made under it would be readable and
@@ -91,7 +93,7 @@ Opened& Current() {
         if (!std::filesystem::exists(folder, ec) && std::filesystem::create_directories(folder, ec))
             ::chmod(folder.c_str(), 0700);
         std::string error;
-        auto key = PrefsKeyFile::LoadOrCreate(folder, error);
+        auto key = PrefsKeyFile::LoadOrCreate(folder, error, &keyUnsynced);
         if (!key) {
             s.failure = error;
             Debug::LogError("Prefs: " + error);
@@ -103,6 +105,9 @@ Opened& Current() {
     PrefsStore::Options options;
     options.onProblem = Tell;
     s.store = std::make_unique<PrefsStore>(path, material, std::move(options));
+    // A new key's name is on the disk before any value sealed under it; a new store's own folder
+    // sync has already done it (then this one finds nothing left to write).
+    if (keyUnsynced) prefs_files::SyncFolder(path);
     return s;
 }
 

@@ -56,7 +56,7 @@ std::optional<std::string> Read(const fs::path& file, std::string& error) {
 
 // Written under a temporary name and linked into place, so no reader ever sees half a key and two
 // starts at once agree on one key.
-bool Make(const fs::path& file, std::string& error) {
+bool Make(const fs::path& file, std::string& error, bool syncFolder) {
     unsigned char raw[kHexLength / 2];
     if (!SystemRandom(raw, sizeof raw)) {
         error = "cannot draw random bytes for the store's key";
@@ -94,6 +94,7 @@ bool Make(const fs::path& file, std::string& error) {
         error = Errno("cannot put the store's key file in place at " + file.string());
         return false;
     }
+    if (!syncFolder) return true;
     if (int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -103,7 +104,8 @@ bool Make(const fs::path& file, std::string& error) {
 
 }  // namespace
 
-std::optional<std::string> PrefsKeyFile::LoadOrCreate(const std::string& folder, std::string& error) {
+std::optional<std::string> PrefsKeyFile::LoadOrCreate(const std::string& folder, std::string& error,
+                                                      bool* madeUnsynced) {
     fs::path file = fs::path(folder) / std::string(kFileName);
     struct stat st{};
     if (::lstat(file.c_str(), &st) != 0) {
@@ -111,7 +113,8 @@ std::optional<std::string> PrefsKeyFile::LoadOrCreate(const std::string& folder,
             error = Errno("cannot look at the store's key file " + file.string());
             return std::nullopt;
         }
-        if (!Make(file, error)) return std::nullopt;
+        if (!Make(file, error, !madeUnsynced)) return std::nullopt;
+        if (madeUnsynced) *madeUnsynced = true;
     } else if (!S_ISREG(st.st_mode)) {
         error = "the store's key file " + file.string() + " is not a regular file";
         return std::nullopt;
