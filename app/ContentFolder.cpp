@@ -35,8 +35,9 @@ std::string ContentFolder::Find(const std::string& given, std::string& error) {
     return {};
 }
 
+void ContentFolder::Announce(const std::string& folder) { engine::Debug::Log("zorbel: content from " + folder); }
+
 void ContentFolder::Use(const std::string& folder) {
-    engine::Debug::Log("zorbel: content from " + folder);
     engine::AssetDatabase::Current().SetContentRoot(folder);
     engine::Localization::SetFolder(folder + "/strings");
     engine::Application::SetDataPath(folder);

@@ -10,4 +10,6 @@ class ContentFolder {
     static std::string Find(const std::string& given, std::string& error);
     // Points the running runtime's asset database, the string tables and the application's folders at `folder`.
     static void Use(const std::string& folder);
+    // Says where the content comes from (an info line on the console).
+    static void Announce(const std::string& folder);
 };

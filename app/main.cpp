@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <limits>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -25,6 +27,7 @@
 #include "Taptap/TaptapAD.h"
 #include "UiDemo.h"
 #include "engine/Engine.h"
+#include "engine/app/JsonText.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/Window.h"
@@ -86,20 +89,29 @@ int main(int argc, char** argv) {
     engine::Application::SetPersistentDataPath(opt.dataDir);
     std::string content = ContentFolder::Find(opt.content, error);
     if (content.empty()) return Refuse(error);
-    // A save that cannot be read stops the start (nothing must overwrite it); one that cannot be
-    // written plays on with a warning, which the game repeats as a tip.
-    engine::PrefsStore::Mode store = engine::Prefs::Open();
-    if (store == engine::PrefsStore::Mode::Closed)
-        return Refuse("cannot use the saved progress in " + opt.dataDir + ": " + engine::Prefs::Problem());
-    if (store == engine::PrefsStore::Mode::ReadOnly)
-        std::fprintf(stderr, "zorbel: warning: %s\n", engine::Prefs::Problem().c_str());
+    // The store opens while the content is checked: a fresh install's makes its key and its file,
+    // mostly waiting for the disk. Nothing else uses it before the scene is built.
+    std::future<engine::PrefsStore::Mode> storeOpening =
+        std::async(std::launch::async | std::launch::deferred, [] { return engine::Prefs::Open(); });
 
     engine::RuntimeOptions ro;
     if (!opt.headless) ro.clock = std::make_unique<engine::SystemClock>();
     engine::Runtime runtime(std::move(ro));
     runtime.Get<engine::PrefsFlusher>();
     ContentFolder::Use(content);
-    if (std::string bad = ContentCheck::FirstError(content); !bad.empty()) return Refuse("content error: " + bad);
+    // The check and the scene's loaders read each content file once, up to the built scene.
+    std::optional<engine::SharedJsonReads> contentReads(std::in_place);
+    const std::string badContent = ContentCheck::FirstError(content);
+    // A save that cannot be read stops the start (nothing must overwrite it); one that cannot be
+    // written plays on with a warning, which the game repeats as a tip.
+    engine::PrefsStore::Mode store = storeOpening.get();
+    if (store == engine::PrefsStore::Mode::Closed)
+        return Refuse("cannot use the saved progress in " + opt.dataDir + ": " + engine::Prefs::Problem());
+    if (store == engine::PrefsStore::Mode::ReadOnly)
+        std::fprintf(stderr, "zorbel: warning: %s\n", engine::Prefs::Problem().c_str());
+    // Said once the save is known to be usable, as when the store opened before the content was looked at.
+    ContentFolder::Announce(content);
+    if (!badContent.empty()) return Refuse("content error: " + badContent);
     auto& graphics = runtime.Get<engine::RenderModule>();
     // Headless frames go nowhere; the screenshot draws its own frame at the end.
     if (opt.headless) graphics.SetDrawFrames(false);
@@ -124,6 +136,7 @@ int main(int argc, char** argv) {
         });
     }
     engine::SceneManager::LoadScene(MainScene::kName);
+    contentReads.reset();
     AutoPlayer* autoplayer = nullptr;
     if (opt.autoplay > 0 && opt.demo.empty()) {
         autoplayer = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();

@@ -41,15 +41,15 @@ double HighWaterKilobytes(pid_t pid) {
     return 0;
 }
 
-// Runs the program with `args` and a fresh data folder, its output thrown away. With `watchMemory`
-// its memory is read every fraction of a millisecond until it exits (its peak only ever grows).
-Run RunZorbel(std::vector<std::string> args, bool watchMemory = false) {
+// Runs `exe` with `args` and a fresh data folder, its output thrown away. With `watchMemory` its
+// memory is read every fraction of a millisecond until it exits (its peak only ever grows).
+Run RunProgram(const char* exe, std::vector<std::string> args, bool watchMemory = false) {
     static int n = 0;
     auto dir = std::filesystem::temp_directory_path() /
                ("zorbel-proc-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    args.insert(args.begin(), ZORBEL_EXE);
+    args.insert(args.begin(), exe);
     args.push_back("--data-dir");
     args.push_back(dir.string());
     std::vector<char*> argv;
@@ -82,13 +82,22 @@ Run RunZorbel(std::vector<std::string> args, bool watchMemory = false) {
     return run;
 }
 
+Run RunZorbel(std::vector<std::string> args, bool watchMemory = false) {
+    return RunProgram(ZORBEL_EXE, std::move(args), watchMemory);
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    std::size_t m = values.size() / 2;
+    return values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;
+}
+
 // Median, smallest and largest of the runs' figures as counters named `name`, `name_min`, `name_max`.
 void Report(benchmark::State& state, const std::string& name, std::vector<double> values) {
     std::sort(values.begin(), values.end());
     if (values.empty()) return;
-    std::size_t m = values.size() / 2;
-    double median = values.size() % 2 ? values[m] : (values[m - 1] + values[m]) / 2;
-    state.counters[name] = median;
+    state.counters[name] = Median(values);
     state.counters[name + "_min"] = values.front();
     state.counters[name + "_max"] = values.back();
 }
@@ -127,16 +136,28 @@ void BM_ProcessAutoplaySpeed(benchmark::State& state) {
 }
 BENCHMARK(BM_ProcessAutoplaySpeed)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Milliseconds from starting the program to its exit after the first headless frame (target: 50 at most).
+// Milliseconds from starting the program to its exit after the first headless frame, a fresh install's
+// (startup_ms, target: 50 at most), and the same less an empty process's start (startup_less_empty_ms,
+// target: 12 at most). The empty process is a program that returns at once, linked like zorbel (the
+// same libraries, loaded the same way), so what is left out is only what starting any such process
+// costs; zorbel's own loading, static set-up and exit stay in. The two run in turns, each pair one
+// after the other, so a machine that grows busier slows both alike; the figure is the median of the
+// pairs' differences (empty_ms: the empty program's own median).
 void BM_ProcessStartupToFirstFrame(benchmark::State& state) {
-    std::vector<double> ms;
+    constexpr int kPairs = 9;
+    std::vector<double> ms, empty, less;
     for (auto _ : state)
-        for (int i = 0; i < kRuns; ++i) {
+        for (int i = 0; i < kPairs; ++i) {
+            Run e = RunProgram(ZORBEL_EMPTY_EXE, {"--headless", "--frames", "1"});
             Run r = RunZorbel({"--headless", "--frames", "1"});
-            if (!Ok(state, r)) return;
+            if (!Ok(state, r) || !Ok(state, e)) return;
             ms.push_back(r.seconds * 1000);
+            empty.push_back(e.seconds * 1000);
+            less.push_back((r.seconds - e.seconds) * 1000);
         }
     Report(state, "startup_ms", ms);
+    Report(state, "startup_less_empty_ms", less);
+    state.counters["empty_ms"] = Median(empty);
 }
 BENCHMARK(BM_ProcessStartupToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -64,8 +64,9 @@ constexpr const char* kKinds[] = {"earn", "loss", "attack", "healing"};
 
 // The file's four templates into `made` (null where building stopped); `errors` says what was wrong.
 void BuildTemplates(const std::string& path, engine::DataErrors& errors, engine::GameObject* (&made)[4]) {
-    nlohmann::json json;
-    Common::ReadTemplatesJson(path, json, errors);
+    engine::JsonFile file = Common::ReadTemplatesJson(path, errors);
+    static const nlohmann::json kNoFile = nlohmann::json::object();
+    const nlohmann::json& json = file.json ? *file.json : kNoFile;
     for (std::size_t i = 0; i < 4 && errors.ok(); ++i) {
         const nlohmann::json* j = engine::data::Member(json, kKinds[i], errors, engine::Need::Required);
         if (!j) continue;

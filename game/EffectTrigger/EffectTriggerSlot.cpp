@@ -1,6 +1,7 @@
 #include "EffectTrigger/EffectTriggerSlot.h"
 
-#include <regex>
+#include <algorithm>
+#include <string_view>
 
 #include "EffectTrigger/EffectTrigger.h"
 #include "EffectTrigger/EffectTriggerListSO.h"
@@ -16,8 +17,14 @@ void EffectTriggerSlot::Awake() {
 }
 
 bool EffectTriggerSlot::IsValidKey(const std::string& key) {
-    static const std::regex pattern(R"(^\d+-\d+$)");
-    return std::regex_match(key, pattern);
+    // Digits, a dash, digits (the level and the slot number): checked by hand, since every level's
+    // slots are checked at start and a regular expression costs more to build than the whole check.
+    auto digits = [](std::string_view s) {
+        return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::size_t dash = key.find('-');
+    return dash != std::string::npos && digits(std::string_view(key).substr(0, dash)) &&
+           digits(std::string_view(key).substr(dash + 1));
 }
 
 void EffectTriggerSlot::SetEffect(EffectTrigger* effect) {

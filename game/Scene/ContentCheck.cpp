@@ -46,22 +46,22 @@ const std::vector<std::string>& DataAssetKeys() {
 // Any other JSON file: it must at least be readable, valid and not nested without bound.
 std::string CheckJson(const fs::path& file) {
     engine::DataErrors errors(file.string());
-    std::string text, why;
-    nlohmann::json json;
-    if (!engine::ReadTextFile(file.string(), text, why)) errors.Add("", why);
-    else if (!engine::ParseJsonText(text, json, why)) errors.Add("", why);
-    else if (!json.is_object()) errors.Add("", "expected an object");
+    engine::JsonFile read = engine::ReadJsonFile(file.string());
+    if (!read.json) errors.Add("", read.error);
+    else if (!read.json->is_object()) errors.Add("", "expected an object");
     return First(errors);
 }
 
 // A table of texts: an object whose every value is a string.
 std::string CheckStringTable(const fs::path& file) {
     engine::DataErrors errors(file.string());
-    std::string text, why;
-    nlohmann::json json;
-    if (!engine::ReadTextFile(file.string(), text, why)) errors.Add("", why);
-    else if (!engine::ParseJsonText(text, json, why)) errors.Add("", why);
-    else if (file.filename() == "locales.json") {
+    engine::JsonFile read = engine::ReadJsonFile(file.string());
+    if (!read.json) {
+        errors.Add("", read.error);
+        return First(errors);
+    }
+    const nlohmann::json& json = *read.json;
+    if (file.filename() == "locales.json") {
         if (!json.is_array()) errors.Add("", "expected an array of locales");
         for (std::size_t i = 0; json.is_array() && i < json.size(); ++i) {
             auto scope = errors.Enter(std::string("[").append(std::to_string(i)).append("]"));

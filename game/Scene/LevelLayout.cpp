@@ -130,12 +130,11 @@ std::optional<LevelLayout> LevelLayout::LoadFile(const std::string& path) {
 }
 
 std::optional<LevelLayout> LevelLayout::LoadFile(const std::string& path, engine::DataErrors& errors) {
-    std::string text, why;
-    nlohmann::json json;
-    if (!engine::ReadTextFile(path, text, why)) errors.Add("", why.starts_with("is ") ? why : "cannot be opened: " + why);
-    else if (!engine::ParseJsonText(text, json, why)) errors.Add("", why);
+    engine::JsonFile file = engine::ReadJsonFile(path);
+    const std::string& why = file.error;
+    if (!file.json) errors.Add("", !file.unreadable || why.starts_with("is ") ? why : "cannot be opened: " + why);
     LevelLayout layout;
-    if (errors.ok()) layout.FromJson(json, errors);
+    if (errors.ok()) layout.FromJson(*file.json, errors);
     if (!errors.ok()) return std::nullopt;
     return layout;
 }

@@ -214,6 +214,21 @@ TEST(StartupFaults, ASecondInstanceOnTheSameFolderIsRefusedByName) {
     EXPECT_EQ(Zorbel(Headless(data)).code, 0);
 }
 
+// A save that cannot be opened and broken content at once: the save is named, as it is alone, and
+// the start stops before anything is made in the data folder.
+TEST(StartupFaults, ASaveThatCannotBeOpenedIsNamedBeforeBrokenContent) {
+    test::ScratchFolder dir;
+    const fs::path content = dir.path() / "content";
+    fs::copy(ZORBEL_GENERATED_CONTENT_DIR, content, fs::copy_options::recursive);
+    fs::remove(content / "levels/Level_1.json");
+    Outcome r = Zorbel(Headless(dir.file("d"), {"--content", content.string()}),
+                       {{"ZORBEL_PREFS_KEY", std::string("short")}});
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_NE(r.err.find("cannot use the saved progress in " + dir.file("d")), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("content error"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir.file("d") + "/prefs.db"));
+}
+
 TEST(StartupFaults, AFileSizeLimitNeitherKillsTheGameNorPassesSilently) {
     test::ScratchFolder dir;
     const std::string data = dir.file("data");

@@ -13,6 +13,7 @@
 #include "support/ScratchFolder.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/app/JsonText.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/DataFields.h"
 #include "engine/assets/Prefab.h"
@@ -488,6 +489,36 @@ TEST_F(Assets, SpritesComeFromShapeFilesAndSoundsFromTheGeneratedWavs) {
     EXPECT_FALSE(db().Load<SpriteAsset>("sprites/none.json"));
     EXPECT_FALSE(db().Load<ClipAsset>("sounds/../../etc/passwd"));
     EXPECT_EQ(log.Count(LogType::Error), 2);
+}
+
+// While start-up shares its reads, a file's second loader gets a copy of what the first built: its
+// own object with its own nested assets and their per-play state, named like the first. A file whose
+// build went wrong is built, and its errors reported, again.
+TEST_F(Assets, ASharedReadGivesEachLoaderItsOwnCopyAndNeverAFailedBuild) {
+    Write("t.json", R"({"type": "TestTrigger", "label": "bell", "effects": [{"type": "TestAddMoney", "Value": 5}]})");
+    Write("bad.json", R"({"type": "TestTrigger", "effects": []})");
+    const std::string good = (content_ / "t.json").string(), bad = (content_ / "bad.json").string();
+    SharedJsonReads shared;
+    DataErrors firstErrors(good), secondErrors(good);
+    std::unique_ptr<DataAsset> first = LoadDataAssetFile(good, firstErrors);
+    auto* a = dynamic_cast<Trigger*>(first.get());
+    ASSERT_TRUE(a && firstErrors.ok()) << firstErrors.Join();
+    a->label = "changed";
+    EXPECT_EQ(a->effects[0]->Apply(1), 6);
+    std::unique_ptr<DataAsset> second = LoadDataAssetFile(good, secondErrors);
+    auto* b = dynamic_cast<Trigger*>(second.get());
+    ASSERT_TRUE(b && secondErrors.ok()) << secondErrors.Join();
+    EXPECT_NE(b, a);
+    EXPECT_EQ(b->name, "t");
+    EXPECT_EQ(b->label, "bell");
+    ASSERT_EQ(b->effects.size(), 1u);
+    EXPECT_NE(b->effects[0].get(), a->effects[0].get());
+    EXPECT_EQ(b->effects[0]->uses, 0);
+    for (int i = 0; i < 2; ++i) {
+        DataErrors errors(bad);
+        LoadDataAssetFile(bad, errors);
+        EXPECT_NE(errors.Join().find("label"), std::string::npos) << i << ": " << errors.Join();
+    }
 }
 
 }  // namespace

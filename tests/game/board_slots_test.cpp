@@ -60,6 +60,17 @@ TEST_F(SlotsTest, RestoresEachSlotFromItsSavedIdAndLeavesBadOnesAlone) {
     EXPECT_TRUE(log.Contains(LogType::Error, "9999"));
 }
 
+// A slot's key is the level, a dash and the slot number, in ASCII digits, and nothing else.
+TEST(SlotKey, IsLevelDashNumberAndNothingElse) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"0-1", true},   {"12-345", true}, {"007-0", true}, {"", false},     {"-", false},
+        {"-1", false},   {"1-", false},    {"1", false},    {"1-2-3", false}, {"1--2", false},
+        {"a-1", false},  {"1-b", false},   {" 1-2", false}, {"1-2 ", false}, {"1-2\n", false},
+        {"+1-2", false}, {"1_2", false},   {"\xef\xbc\x91-2", false},  // a full-width one
+    };
+    for (const auto& [key, valid] : cases) EXPECT_EQ(EffectTriggerSlot::IsValidKey(key), valid) << key;
+}
+
 TEST_F(SlotsTest, AMalformedKeyIsReportedAndStillRestores) {
     engine::GameObject* level = MakeLevel(0, {});
     MakeSlot(level, "a-1", {0, 0});

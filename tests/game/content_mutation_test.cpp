@@ -9,8 +9,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "EffectTrigger/EffectTriggerListSO.h"
 #include "Scene/ContentCheck.h"
+#include "Scene/LevelLayout.h"
 #include "engine/Engine.h"
+#include "engine/app/JsonText.h"
 #include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -182,6 +185,25 @@ TEST_F(ContentMutation, TheCasesThatOnceCrashedOrRanOnAreRefusedByFileAndField) 
         EXPECT_NE(error.find(c.value), std::string::npos) << error.substr(0, 300);
         EXPECT_LT(error.size(), 1000u) << "the message quotes a short part of a long value";
     }
+}
+
+// As the program starts, with the reads shared: a broken file gives the same message as read alone,
+// and once the check passed, the loaders are served the files it read (broken on disk since).
+TEST_F(ContentMutation, AtStartTheLoadersShareTheCheckedReads) {
+    for (const std::string& file : Files()) {
+        SCOPED_TRACE(file);
+        for (const std::string broken : {"", "42", "{\"effects\": "}) {
+            std::string alone = CheckWith(file, broken, true);
+            engine::SharedJsonReads reads;
+            EXPECT_EQ(CheckWith(file, broken, true), alone);
+        }
+    }
+    engine::SharedJsonReads reads;
+    ASSERT_EQ(Check(), "");
+    for (const std::string& file : Files()) test::WriteText((root() / file).string(), "42");
+    for (const std::string& file : Files()) EXPECT_EQ(ContentCheck::FileError(root().string(), file), "") << file;
+    EXPECT_TRUE(LevelLayout::LoadFile((root() / LevelLayout::ContentKey(0)).string()));
+    EXPECT_TRUE(EffectTriggerListSO::LoadFile((root() / EffectTriggerListSO::kContentKey).string()));
 }
 
 // A file the system cannot open as asked (a loop of links, a missing level the game opens) stops the

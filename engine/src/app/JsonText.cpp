@@ -7,6 +7,10 @@
 #include <fstream>
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace engine {
 
@@ -93,6 +97,50 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string& error,
     text.resize(got);
     out = std::move(text);
     return true;
+}
+
+namespace {
+struct Shared {
+    std::mutex mutex;
+    int holders = 0;
+    std::map<std::pair<std::string, int>, JsonFile> files;
+};
+Shared& Reads() {
+    static Shared s;
+    return s;
+}
+}  // namespace
+
+JsonFile ReadJsonFile(const std::string& path, int maxDepth) {
+    Shared& shared = Reads();
+    // One file under any spelling of its path ("a//b", "a/./b").
+    std::pair<std::string, int> key{std::filesystem::path(path).lexically_normal().string(), maxDepth};
+    {
+        std::lock_guard lock(shared.mutex);
+        if (shared.holders == 0) key.first.clear();
+        else if (auto it = shared.files.find(key); it != shared.files.end()) return it->second;
+    }
+    JsonFile file;
+    std::string text;
+    nlohmann::json json;
+    if (!ReadTextFile(path, text, file.error)) file.unreadable = true;
+    else if (ParseJsonText(text, json, file.error)) file.json = std::make_shared<const nlohmann::json>(std::move(json));
+    std::lock_guard lock(shared.mutex);
+    if (!key.first.empty() && shared.holders > 0) {
+        file.built = std::make_shared<std::shared_ptr<const void>>();
+        shared.files.emplace(std::move(key), file);
+    }
+    return file;
+}
+
+SharedJsonReads::SharedJsonReads() {
+    std::lock_guard lock(Reads().mutex);
+    ++Reads().holders;
+}
+
+SharedJsonReads::~SharedJsonReads() {
+    std::lock_guard lock(Reads().mutex);
+    if (--Reads().holders == 0) Reads().files.clear();
 }
 
 }  // namespace engine

@@ -54,18 +54,17 @@ std::unique_ptr<DataAsset> ParseDataAsset(const nlohmann::json& json, DataErrors
 }
 
 std::unique_ptr<DataAsset> LoadDataAssetFile(const std::string& path, DataErrors& errors) {
-    std::string text, why;
-    nlohmann::json json;
-    if (!ReadTextFile(path, text, why)) {
-        errors.Add("", why.starts_with("is ") ? why : "cannot open the file: " + why);
+    JsonFile file = ReadJsonFile(path);
+    if (!file.json) {
+        const std::string& why = file.error;
+        errors.Add("", !file.unreadable || why.starts_with("is ") ? why : "cannot open the file: " + why);
         return nullptr;
     }
-    if (!ParseJsonText(text, json, why)) {
-        errors.Add("", why);
-        return nullptr;
-    }
-    auto asset = ParseDataAsset(json, errors);
+    // A file the start-up already built an asset from (the content check) gets a copy of it.
+    if (file.built && *file.built) return static_cast<const DataAsset*>(file.built->get())->Clone();
+    auto asset = ParseDataAsset(*file.json, errors);
     if (asset && asset->name.empty()) asset->name = std::filesystem::path(path).stem().string();
+    if (file.built && asset && errors.ok()) *file.built = std::shared_ptr<const DataAsset>(asset->Clone());
     return asset;
 }
 

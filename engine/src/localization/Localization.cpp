@@ -2,12 +2,12 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/app/Application.h"
+#include "engine/app/JsonText.h"
 #include "engine/app/Settings.h"
 #include "engine/log/Debug.h"
 
@@ -68,13 +68,13 @@ void ReadLocales() {
     State& s = S();
     s.locales.clear();
     std::string file = s.folder + "/locales.json";
-    std::ifstream in(file);
-    nlohmann::json j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    if (!in || j.is_discarded() || !j.is_array()) {
+    JsonFile read = ReadJsonFile(file);
+    if (!read.json || !read.json->is_array()) {
         Debug::LogError("Localization: " + file + " is missing or not a JSON array of locales; English only");
         s.locales.push_back({std::string(Localization::kDefaultLocale), "English"});
         return;
     }
+    const nlohmann::json& j = *read.json;
     for (std::size_t i = 0; i < j.size(); ++i) {
         const auto& e = j[i];
         auto id = e.is_object() ? e.find("identifier") : e.end();
@@ -111,20 +111,19 @@ const Locale* StartupLocale() {
 
 std::unique_ptr<StringTable> LoadTable(std::string_view table, std::string_view locale) {
     std::string file = S().folder + "/" + std::string(table) + "." + std::string(locale) + ".json";
-    std::ifstream in(file);
-    if (!in) {
+    JsonFile read = ReadJsonFile(file);
+    if (read.unreadable) {
         Debug::LogError("Localization: no string table file " + file);
         return nullptr;
     }
-    nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    if (!read.json || !read.json->is_object()) {
         Debug::LogError("Localization: " + file + " is not a JSON object of texts");
         return nullptr;
     }
     auto t = std::make_unique<StringTable>();
     t->name = table;
     t->locale = locale;
-    for (auto& [k, v] : j.items()) {
+    for (auto& [k, v] : read.json->items()) {
         if (!v.is_string()) {
             Debug::LogError("Localization: " + file + " entry \"" + k + "\" is not a text; skipped");
             continue;

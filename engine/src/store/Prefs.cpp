@@ -1,5 +1,6 @@
 #include "engine/store/Prefs.h"
 
+#include <openssl/crypto.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "engine/app/Settings.h"
 #include "engine/log/Debug.h"
 #include "engine/store/PrefsKeyFile.h"
+#include "store/PrefsFiles.h"
 
 namespace engine {
 namespace {
@@ -64,10 +66,15 @@ Opened& Current() {
         s.folder = folder;
         return s;
     }
+    // The crypto library stays up until the process is gone: the store is never destroyed at exit
+    // (see Slot), and the library's own clean-up at exit would only make every run end later.
+    static const bool cryptoKept = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+    (void)cryptoKept;
     s = Opened{};
     s.folder = folder;
     s.path = path;
     std::string material;
+    bool keyUnsynced = false;
     if (Settings::Has(Prefs::kKeySetting)) {
         material = Settings::GetString(Prefs::kKeySetting);
         // A short phrase is guessed in moments, and every save made under it would be readable and
@@ -86,7 +93,7 @@ Opened& Current() {
         if (!std::filesystem::exists(folder, ec) && std::filesystem::create_directories(folder, ec))
             ::chmod(folder.c_str(), 0700);
         std::string error;
-        auto key = PrefsKeyFile::LoadOrCreate(folder, error);
+        auto key = PrefsKeyFile::LoadOrCreate(folder, error, &keyUnsynced);
         if (!key) {
             s.failure = error;
             Debug::LogError("Prefs: " + error);
@@ -98,6 +105,9 @@ Opened& Current() {
     PrefsStore::Options options;
     options.onProblem = Tell;
     s.store = std::make_unique<PrefsStore>(path, material, std::move(options));
+    // A new key's name is on the disk before any value sealed under it; a new store's own folder
+    // sync has already done it (then this one finds nothing left to write).
+    if (keyUnsynced) prefs_files::SyncFolder(path);
     return s;
 }
 

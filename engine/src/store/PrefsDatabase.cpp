@@ -136,11 +136,17 @@ int PrefsDatabase::TryOpen(bool readOnly, bool immutable, std::string& why) {
     std::string mode;
     // NORMAL with the write-ahead log: a commit is in the log before the call returns, so a saved
     // value outlives a crash or a killed process; only a power cut may lose the last commits.
-    // FULL would sync every write (a third of a millisecond each) for that last case alone. Set
-    // first, so that a new file's switch to the log costs a sync less as well.
-    if (rc == SQLITE_OK && !readOnly) rc = Exec("PRAGMA synchronous=NORMAL");
+    // FULL would sync every write (a third of a millisecond each) for that last case alone.
+    // A new, empty file holds nothing a power cut could lose: its switch to the log and its tables
+    // are made without syncing at each step (five syncs on a fresh install), then its folder is
+    // synced once, so the file and its log keep their names; the first checkpoint syncs the rest.
+    std::error_code sizeError;
+    const bool fresh = !readOnly && fs::file_size(path_, sizeError) == 0 && !sizeError;
+    if (rc == SQLITE_OK && !readOnly) rc = Exec(fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL");
     if (rc == SQLITE_OK && !readOnly) rc = Exec("PRAGMA journal_mode=WAL", &mode);
     if (rc == SQLITE_OK && !readOnly) rc = Exec(kSchema);
+    if (rc == SQLITE_OK && fresh) rc = Exec("PRAGMA synchronous=NORMAL");
+    if (rc == SQLITE_OK && fresh) pf::SyncFolder(path_);
     if (rc == SQLITE_OK && !readOnly)
         rc = sqlite3_prepare_v2(db_,
                                 "INSERT INTO prefs(key_hash, type, nonce, value, tag) VALUES(?1, ?2, ?3, ?4, ?5) "

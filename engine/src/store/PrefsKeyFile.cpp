@@ -1,7 +1,7 @@
 #include "engine/store/PrefsKeyFile.h"
 
 #include <fcntl.h>
-#include <openssl/rand.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +26,19 @@ bool IsKey(const std::string& text) {
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
+// The key's bytes come from the system's generator itself: the crypto library's own generator is
+// then seeded only when a value is first sealed, not when a new store opens.
+bool SystemRandom(unsigned char* out, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::getrandom(out + got, size - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 std::optional<std::string> Read(const fs::path& file, std::string& error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -43,9 +56,9 @@ std::optional<std::string> Read(const fs::path& file, std::string& error) {
 
 // Written under a temporary name and linked into place, so no reader ever sees half a key and two
 // starts at once agree on one key.
-bool Make(const fs::path& file, std::string& error) {
+bool Make(const fs::path& file, std::string& error, bool syncFolder) {
     unsigned char raw[kHexLength / 2];
-    if (RAND_bytes(raw, sizeof raw) != 1) {
+    if (!SystemRandom(raw, sizeof raw)) {
         error = "cannot draw random bytes for the store's key";
         return false;
     }
@@ -81,6 +94,7 @@ bool Make(const fs::path& file, std::string& error) {
         error = Errno("cannot put the store's key file in place at " + file.string());
         return false;
     }
+    if (!syncFolder) return true;
     if (int dir = ::open(file.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);
@@ -90,7 +104,8 @@ bool Make(const fs::path& file, std::string& error) {
 
 }  // namespace
 
-std::optional<std::string> PrefsKeyFile::LoadOrCreate(const std::string& folder, std::string& error) {
+std::optional<std::string> PrefsKeyFile::LoadOrCreate(const std::string& folder, std::string& error,
+                                                      bool* madeUnsynced) {
     fs::path file = fs::path(folder) / std::string(kFileName);
     struct stat st{};
     if (::lstat(file.c_str(), &st) != 0) {
@@ -98,7 +113,8 @@ std::optional<std::string> PrefsKeyFile::LoadOrCreate(const std::string& folder,
             error = Errno("cannot look at the store's key file " + file.string());
             return std::nullopt;
         }
-        if (!Make(file, error)) return std::nullopt;
+        if (!Make(file, error, !madeUnsynced)) return std::nullopt;
+        if (madeUnsynced) *madeUnsynced = true;
     } else if (!S_ISREG(st.st_mode)) {
         error = "the store's key file " + file.string() + " is not a regular file";
         return std::nullopt;

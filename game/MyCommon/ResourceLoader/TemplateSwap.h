@@ -10,12 +10,12 @@
 
 namespace Common {
 
-// The templates file at `path` into `json`, which must be one JSON object; what was wrong goes to `errors`.
-inline void ReadTemplatesJson(const std::string& path, nlohmann::json& json, engine::DataErrors& errors) {
-    std::string text, why;
-    if (!engine::ReadTextFile(path, text, why)) errors.Add("", "cannot be opened: " + why);
-    else if (!engine::ParseJsonText(text, json, why)) errors.Add("", why);
-    else if (!json.is_object()) errors.Add("", "is not a JSON object");
+// The templates file at `path`, which must be one JSON object; what was wrong goes to `errors`.
+inline engine::JsonFile ReadTemplatesJson(const std::string& path, engine::DataErrors& errors) {
+    engine::JsonFile file = engine::ReadJsonFile(path);
+    if (!file.json) errors.Add("", file.unreadable ? "cannot be opened: " + file.error : file.error);
+    else if (!file.json->is_object()) errors.Add("", "is not a JSON object");
+    return file;
 }
 
 // Templates read from one content file replace the ones in use all together or not at all: with any

@@ -14,7 +14,10 @@ class PrefsKeyFile {
     // The key material in `folder`, made when the file is missing. Empty, with the reason in `error`,
     // when it cannot be read, is not a key, or cannot be made; a bad file is never replaced, since the
     // saves under it would be lost.
-    static std::optional<std::string> LoadOrCreate(const std::string& folder, std::string& error);
+    // With `madeUnsynced`, a key made now is left for the caller to sync into the folder (it is told
+    // so), before anything is sealed under it: the store made beside it syncs the folder once for both.
+    static std::optional<std::string> LoadOrCreate(const std::string& folder, std::string& error,
+                                                   bool* madeUnsynced = nullptr);
 };
 
 }  // namespace engine
