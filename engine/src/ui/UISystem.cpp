@@ -102,14 +102,23 @@ void UISystem::SetScreenSize(Vector2 size) {
 }
 
 void UISystem::FitCanvases() {
-    auto snapshot = canvases_;
-    for (Canvas* c : snapshot) c->FitScreen(screen_);
+    if (!refit_ && fittedAt_ == FitKey{screen_, detail::lookEpoch, detail::hierarchyEpoch}) return;
+    fitScratch_.assign(canvases_.begin(), canvases_.end());
+    for (Canvas* c : fitScratch_) c->FitScreen(screen_);
+    fitScratch_.clear();
+    // What the fits themselves moved is fitted already.
+    refit_ = false;
+    fittedAt_ = {screen_, detail::lookEpoch, detail::hierarchyEpoch};
 }
 
 void UISystem::Register(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+    refit_ = true;
 }
-void UISystem::Unregister(Canvas* c) { std::erase(canvases_, c); }
+void UISystem::Unregister(Canvas* c) {
+    std::erase(canvases_, c);
+    refit_ = true;
+}
 void UISystem::Register(ScrollRect* s) {
     if (std::find(scrollRects_.begin(), scrollRects_.end(), s) == scrollRects_.end()) scrollRects_.push_back(s);
 }
