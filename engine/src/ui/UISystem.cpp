@@ -197,8 +197,14 @@ void UISystem::BeginFrame() {
             if (t.x > 0 && t.y > 0) screen_ = {static_cast<float>(t.x), static_cast<float>(t.y)};
         }
     FitCanvases();
-    std::vector<PointerSample> pointers;
-    std::vector<EditOp> edits;
+    // Kept between frames, so that a frame allocates nothing for its input (a frame run from inside a
+    // handler of this one takes its own).
+    std::vector<PointerSample> ownPointers;
+    std::vector<EditOp> ownEdits;
+    std::vector<PointerSample>& pointers = dispatching_ ? ownPointers : pointerScratch_;
+    std::vector<EditOp>& edits = dispatching_ ? ownEdits : editScratch_;
+    pointers.clear();
+    edits.clear();
     if (InputSystem* in = Runtime::Current().Find<InputSystem>()) GatherInput(*in, pointers, edits);
     pointers.insert(pointers.end(), queuedPointers_.begin(), queuedPointers_.end());
     queuedPointers_.clear();
@@ -208,11 +214,14 @@ void UISystem::BeginFrame() {
     queuedKeys_.clear();
     EventSystem* es = EventSystem::current();
     if (!es) return;
+    bool outer = !dispatching_;
+    dispatching_ = true;
     es->ProcessPointers(pointers);
     for (const EditOp& op : edits) {
         if (op.isKey) es->ProcessKey(op.key);
         else es->ProcessText(op.text);
     }
+    if (outer) dispatching_ = false;
 }
 
 void UISystem::LateFrame() {

@@ -82,6 +82,9 @@ private:
         bool isKey;
     };
     void GatherInput(InputSystem& in, std::vector<PointerSample>& pointers, std::vector<EditOp>& edits);
+    std::vector<PointerSample> pointerScratch_;
+    std::vector<EditOp> editScratch_;
+    bool dispatching_ = false;  // input of this frame is being handed out
     std::vector<Canvas*> canvases_;
     // The canvases are fitted again only when the window, a canvas's rectangle, or anything a fit
     // depends on (watched fields, running states, the hierarchy) changed since the last fit.
