@@ -30,7 +30,10 @@ class VisibilityProbe : public Behaviour {
     void OnBecameInvisible() override {
         journal->push_back(gameObject()->name + ":invisible");
         if (destroySelfWhenHidden) Destroy(gameObject());
-        if (whenHidden) whenHidden();
+        if (whenHidden) {
+            auto fn = whenHidden;  // it may free this very object
+            fn();
+        }
     }
 };
 
@@ -405,8 +408,9 @@ TEST_F(RenderSprites, ChangesAreTestedInTheOrderTheRenderersStarted) {
     EXPECT_EQ(journal, (std::vector<std::string>{"second:invisible", "third:invisible", "first:invisible"}));
 }
 
-// A handler may free a renderer that changed in the same frame and is still ahead in the pass.
-TEST_F(RenderSprites, AHandlerMayFreeARendererStillAheadInThePass) {
+// A handler may free a renderer that changed in the same frame and is still ahead in the pass, or its
+// own, and go on moving others.
+TEST_F(RenderSprites, AHandlerMayFreeRenderersDuringThePass) {
     SpriteRenderer* first = Square("first", kRed);
     SpriteRenderer* second = Square("second", kRed);
     Probe(first->gameObject());
@@ -420,6 +424,22 @@ TEST_F(RenderSprites, AHandlerMayFreeARendererStillAheadInThePass) {
     rt.RunFrames(2);
     EXPECT_FALSE(doomed);
     EXPECT_EQ(journal, (std::vector<std::string>{"first:invisible", "second:invisible"}));
+
+    SpriteRenderer* later = Square("later", kRed);
+    Probe(later->gameObject());
+    rt.RunFrames(1);
+    Ref<GameObject> self(first->gameObject());
+    first->GetComponent<VisibilityProbe>()->whenHidden = [&] {
+        DestroyImmediate(self.get());
+        later->transform()->SetPosition({0, -5, 0});
+    };
+    first->transform()->SetPosition({0, 0, 0});
+    rt.RunFrames(1);
+    journal.clear();
+    first->transform()->SetPosition({0, -5, 0});
+    rt.RunFrames(1);
+    EXPECT_FALSE(self);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:invisible", "later:invisible"}));
 }
 
 }  // namespace

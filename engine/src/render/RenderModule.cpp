@@ -75,7 +75,7 @@ void RenderModule::MarkForCheck(SpriteRenderer* r) {
     if (r->queued_) return;
     r->queued_ = true;
     // The pass under way has yet to reach it: it is tested there, in its place.
-    if (walking_ && r->order_ <= walkLastOrder_ && walkAt_ < walk_.size() && r->order_ > walk_[walkAt_]->order_) {
+    if (walking_ && r->order_ <= walkLastOrder_ && r->order_ > walkOrder_) {
         auto from = walk_.begin() + static_cast<std::ptrdiff_t>(walkAt_ + 1);
         walk_.insert(std::upper_bound(from, walk_.end(), r->order_,
                                       [](std::uint64_t o, const SpriteRenderer* x) { return o < x->order_; }),
@@ -109,6 +109,7 @@ void RenderModule::UpdateVisibility() {
     for (walkAt_ = 0; walkAt_ < walk_.size(); ++walkAt_) {
         SpriteRenderer* r = walk_[walkAt_];
         r->queued_ = false;
+        walkOrder_ = r->order_;  // kept apart: a handler may free the renderer
         if (!r->isRunning()) continue;
         bool seen = false;
         if (r->sprite) {

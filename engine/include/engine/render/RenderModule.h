@@ -84,6 +84,7 @@ class RenderModule final : public System {
     std::size_t walkAt_ = 0;
     // Renderers registered after the pass began (order above this) wait for the next one.
     std::uint64_t walkLastOrder_ = 0;
+    std::uint64_t walkOrder_ = 0;  // that of the renderer being tested
     std::uint64_t nextOrder_ = 0;
     bool walking_ = false;
     std::vector<Hook> hooks_;
