@@ -203,7 +203,9 @@ void BuildTemplates(const std::string& path, engine::DataErrors& errors, engine:
             if (look && !desc) errors.Add("sprite", shapeError);
             auto* sr = go->AddComponent<engine::SpriteRenderer>();
             if (desc) sr->sprite = engine::MakeShapeSprite(*desc, go->name);
-            data::Read(*j, "size", sr->size, errors);
+            engine::Vector2 size = sr->size;
+            data::Read(*j, "size", size, errors);
+            sr->size = size;
             sr->sortingOrder = 30;
         } else if (const nlohmann::json* p = data::Member(*j, "particles", errors, engine::Need::Required)) {
             auto inner = errors.Enter("particles");

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "support/LogCapture.h"
 #include "support/RenderHelpers.h"
 
@@ -24,10 +25,15 @@ class VisibilityProbe : public Behaviour {
   public:
     std::vector<std::string>* journal = nullptr;
     bool destroySelfWhenHidden = false;
+    std::function<void()> whenHidden;
     void OnBecameVisible() override { journal->push_back(gameObject()->name + ":visible"); }
     void OnBecameInvisible() override {
         journal->push_back(gameObject()->name + ":invisible");
         if (destroySelfWhenHidden) Destroy(gameObject());
+        if (whenHidden) {
+            auto fn = whenHidden;  // it may free this very object
+            fn();
+        }
     }
 };
 
@@ -288,6 +294,152 @@ TEST_F(RenderSprites, CopiesKeepTheEditorFields) {
     EXPECT_EQ(copy->sortingOrder, 7);
     EXPECT_FALSE(copy->enabled());
     EXPECT_FALSE(copy->isVisible());
+}
+
+// Only what changed is tested each frame: a change made after a run of still frames must still be seen
+// (reported once, drawn where it now is) at the next frame.
+TEST_F(RenderSprites, AChangeAfterStillFramesIsSeenAtTheNextFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(SpriteRenderer*)> before;  // run before the still frames
+        std::function<void(SpriteRenderer*)> change;
+        std::function<void()> undo;                   // puts the camera back
+        bool visible;
+        Vector2Int pixel;  // where the red square now shows, or the background once it is gone
+    };
+    auto away = [](SpriteRenderer* r) { r->transform()->SetPosition({5, 0, 0}); };
+    auto parentAt = [](Vector3 at) {
+        auto* p = GameObject::Create("parent");
+        p->transform()->SetPosition(at);
+        return p->transform();
+    };
+    const Case cases[] = {
+        {"moved into view", away, [](SpriteRenderer* r) { r->transform()->SetPosition({0, 0, 0}); }, {}, true, {10, 10}},
+        {"its grandparent moved it into view",
+         [&](SpriteRenderer* r) {
+             Transform* grand = parentAt({5, 0, 0});
+             Transform* parent = parentAt({5, 0, 0});
+             parent->SetParent(grand, true);
+             r->transform()->SetParent(parent, false);
+         },
+         [](SpriteRenderer* r) { r->transform()->parent()->parent()->SetPosition({0, 0, 0}); }, {}, true, {10, 10}},
+        {"reparented into view", away,
+         [&](SpriteRenderer* r) { r->transform()->SetParent(parentAt({-5, 0, 0}), false); }, {}, true, {10, 10}},
+        {"moved after its transform was replaced",
+         [&](SpriteRenderer* r) {
+             away(r);
+             r->gameObject()->ReplaceTransform<RectTransform>();
+         },
+         [](SpriteRenderer* r) { r->transform()->SetPosition({0, 0, 0}); }, {}, true, {10, 10}},
+        {"enabled again after moving while off",
+         [](SpriteRenderer* r) {
+             r->SetEnabled(false);
+             r->transform()->SetPosition({0, 0, 0});
+         },
+         [](SpriteRenderer* r) { r->SetEnabled(true); }, {}, true, {10, 10}},
+        {"activated again after moving while inactive",
+         [](SpriteRenderer* r) {
+             r->gameObject()->SetActive(false);
+             r->transform()->SetPosition({0, 0, 0});
+         },
+         [](SpriteRenderer* r) { r->gameObject()->SetActive(true); }, {}, true, {10, 10}},
+        {"the camera moved onto it", away, [&](SpriteRenderer*) { camera->transform()->SetPosition({5, 0, 0}); },
+         [&] { camera->transform()->SetPosition({0, 0, 0}); }, true, {10, 10}},
+        {"the camera widened onto it", away, [&](SpriteRenderer*) { camera->orthographicSize = 6; },
+         [&] { camera->orthographicSize = 1; }, true, {18, 10}},
+        {"it grew into view",
+         [](SpriteRenderer* r) {
+             r->transform()->SetPosition({1.6f, 0, 0});
+             r->size = {0.5f, 0.5f};
+         },
+         [](SpriteRenderer* r) { r->size = {2, 2}; }, {}, true, {18, 10}},
+        {"it got its sprite", [](SpriteRenderer* r) { r->sprite = nullptr; },
+         [](SpriteRenderer* r) { r->sprite = test::SolidSprite(kRed); }, {}, true, {10, 10}},
+        {"it lost its sprite", [](SpriteRenderer*) {}, [](SpriteRenderer* r) { r->sprite.reset(); }, {}, false,
+         {10, 10}},
+        {"it moved out of view", [](SpriteRenderer*) {},
+         [](SpriteRenderer* r) { r->transform()->SetPosition({0, -1.6f, 0}); }, {}, false, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        SpriteRenderer* r = Square("coin", kRed);
+        Probe(r->gameObject());
+        c.before(r);
+        rt.RunFrames(5);
+        journal.clear();
+        c.change(r);
+        rt.RunFrames(1);
+        EXPECT_EQ(r->isVisible(), c.visible) << c.what;
+        EXPECT_EQ(journal, (std::vector<std::string>{c.visible ? "coin:visible" : "coin:invisible"})) << c.what;
+        rt.RunFrames(3);
+        EXPECT_EQ(journal.size(), 1u) << c.what;
+        EXPECT_EQ(screen->target().GetPixel(c.pixel.x, c.pixel.y), c.visible ? kRed : kBackground) << c.what;
+        Destroy(r->transform()->root()->gameObject());
+        if (c.undo) c.undo();
+        rt.RunFrames(1);
+    }
+}
+
+// Renderers that changed in one frame are tested in the order they started running, whatever the order
+// of the changes; one that a handler moves is tested in the same pass when the pass has yet to reach it.
+TEST_F(RenderSprites, ChangesAreTestedInTheOrderTheRenderersStarted) {
+    SpriteRenderer* first = Square("first", kRed);
+    SpriteRenderer* second = Square("second", kRed);
+    SpriteRenderer* third = Square("third", kRed);
+    for (SpriteRenderer* r : {first, second, third}) Probe(r->gameObject());
+    rt.RunFrames(2);
+    journal.clear();
+    for (SpriteRenderer* r : {third, first, second}) r->transform()->SetPosition({0, -5, 0});
+    rt.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:invisible", "second:invisible", "third:invisible"}));
+
+    // Back in view; then the second one's leaving moves the first (already tested: next frame) and
+    // the third (still ahead: this frame) out again.
+    for (SpriteRenderer* r : {first, second, third}) r->transform()->SetPosition({0, 0, 0});
+    rt.RunFrames(1);
+    journal.clear();
+    second->GetComponent<VisibilityProbe>()->whenHidden = [&] {
+        first->transform()->SetPosition({0, -5, 0});
+        third->transform()->SetPosition({0, -5, 0});
+    };
+    second->transform()->SetPosition({0, -5, 0});
+    rt.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"second:invisible", "third:invisible"}));
+    rt.RunFrames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"second:invisible", "third:invisible", "first:invisible"}));
+}
+
+// A handler may free a renderer that changed in the same frame and is still ahead in the pass, or its
+// own, and go on moving others.
+TEST_F(RenderSprites, AHandlerMayFreeRenderersDuringThePass) {
+    SpriteRenderer* first = Square("first", kRed);
+    SpriteRenderer* second = Square("second", kRed);
+    Probe(first->gameObject());
+    Probe(second->gameObject());
+    rt.RunFrames(1);
+    Ref<GameObject> doomed(second->gameObject());
+    first->GetComponent<VisibilityProbe>()->whenHidden = [&] { DestroyImmediate(doomed.get()); };
+    second->transform()->SetPosition({0, -5, 0});
+    first->transform()->SetPosition({0, -5, 0});
+    journal.clear();
+    rt.RunFrames(2);
+    EXPECT_FALSE(doomed);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:invisible", "second:invisible"}));
+
+    SpriteRenderer* later = Square("later", kRed);
+    Probe(later->gameObject());
+    rt.RunFrames(1);
+    Ref<GameObject> self(first->gameObject());
+    first->GetComponent<VisibilityProbe>()->whenHidden = [&] {
+        DestroyImmediate(self.get());
+        later->transform()->SetPosition({0, -5, 0});
+    };
+    first->transform()->SetPosition({0, 0, 0});
+    rt.RunFrames(1);
+    journal.clear();
+    first->transform()->SetPosition({0, -5, 0});
+    rt.RunFrames(1);
+    EXPECT_FALSE(self);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first:invisible", "later:invisible"}));
 }
 
 }  // namespace

@@ -163,6 +163,37 @@ TEST_F(Routines, WaitForEndOfFrameResumesAfterLateUpdateOfTheSameFrame) {
                                                 "e:Update", "e:LateUpdate"}));
 }
 
+std::string Frame(const char* what) { return std::string(what) + " " + std::to_string(Time::frameCount()); }
+
+Coroutine MixedWaits(Journal* journal) {
+    co_await WaitForNextFrame();
+    journal->push_back(Frame("next"));
+    co_await WaitForEndOfFrame();
+    journal->push_back(Frame("end"));
+    co_await WaitForNextFrame();
+    co_await WaitForNextFrame();
+    journal->push_back(Frame("next"));
+    co_await WaitForEndOfFrame();
+    journal->push_back(Frame("end"));
+}
+
+Coroutine EndOfFrameFirst(Journal* journal) {
+    co_await WaitForEndOfFrame();
+    journal->push_back(Frame("first step's end"));
+}
+
+// Frames in which no routine waits for their end skip that pass: a wait for the end of the frame
+// begun in any step (a later one inside a frame, a first one between frames) still ends at the end
+// of that frame (of the next one, begun between frames), frames without such waits in between.
+TEST_F(Routines, EveryWaitForTheEndOfTheFrameEndsInTheFrameItBegan) {
+    auto* owner = MakeOwner();
+    owner->StartCoroutine(MixedWaits(&journal));
+    rt.RunFrames(1);
+    owner->StartCoroutine(EndOfFrameFirst(&journal));
+    rt.RunFrames(5);
+    EXPECT_EQ(journal, (Journal{"next 1", "end 1", "first step's end 2", "next 3", "end 3"}));
+}
+
 Coroutine Child(int frames, Journal* journal) {
     journal->push_back("child begins");
     for (int i = 0; i < frames; ++i) co_await WaitForNextFrame();

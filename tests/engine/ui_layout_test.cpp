@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/render/RenderModule.h"
 #include "support/UiFixture.h"
 
 using namespace engine;
@@ -132,6 +133,56 @@ TEST_F(UiLayout, AStretchedRectangleFollowsEveryChangeAboveIt) {
     EXPECT_NEAR(under->rect().width, -20, 1e-3);
     plain->ReplaceTransform<RectTransform>();
     EXPECT_NEAR(under->rect().width, 80, 1e-3);
+}
+
+// Canvases are fitted again only when something a fit depends on changed: after a run of still frames,
+// each such change is fitted by the next frame.
+TEST(UiCanvasFit, EachChangeAfterStillFramesIsFittedAtTheNextFrame) {
+    Debug::SetConsoleEcho(false);
+    Runtime rt;
+    rt.Get<RenderModule>().SetRenderer(std::make_unique<NullRenderer>(540, 960));  // the window
+    auto* holder = GameObject::Create("holder");
+    auto* go = GameObject::Create("Canvas");
+    go->transform()->SetParent(holder->transform(), false);
+    go->ReplaceTransform<RectTransform>();
+    auto* canvas = go->AddComponent<Canvas>();
+    auto* inner = GameObject::Create("Inner");
+    inner->ReplaceTransform<RectTransform>()->SetParent(go->transform(), false);
+    auto* nested = inner->AddComponent<Canvas>();
+    RectTransform* rect = canvas->rectTransform();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        float scale;
+        Vector2 centre;
+        float nestedScale;
+    };
+    const Step steps[] = {
+        {"as built", [] {}, 0.5f, {270, 480}, 1},
+        {"the window resized", [&] { rt.Get<RenderModule>().SetRenderer(std::make_unique<NullRenderer>(1080, 1080)); },
+         0.5625f, {540, 540}, 1},
+        {"game code moved it", [&] { rect->SetPosition({0, 0, 0}); }, 0.5625f, {540, 540}, 1},
+        {"game code scaled it", [&] { rect->SetLocalScale({1, 1, 1}); }, 0.5625f, {540, 540}, 1},
+        {"its parent moved", [&] { holder->transform()->SetPosition({100, 100, 0}); }, 0.5625f, {540, 540}, 1},
+        {"switched to the world", [&] { canvas->renderMode = RenderMode::WorldSpace; }, 1, {540, 540}, 1},
+        {"back over the screen", [&] { canvas->renderMode = RenderMode::ScreenSpaceOverlay; }, 0.5625f,
+         {540, 540}, 1},
+        {"the canvas above the nested one switched off", [&] { canvas->SetEnabled(false); }, 0.5625f,
+         {540, 540}, 0.5625f},
+    };
+    for (const Step& step : steps) {
+        rt.RunFrames(4);
+        step.change();
+        rt.RunFrames(1);
+        EXPECT_FLOAT_EQ(canvas->scaleFactor(), step.scale) << step.what;
+        if (step.scale != 1) {
+            Vector3 c = rect->position();
+            EXPECT_NEAR(c.x, step.centre.x, 1e-3) << step.what;
+            EXPECT_NEAR(c.y, step.centre.y, 1e-3) << step.what;
+            EXPECT_FLOAT_EQ(rect->localScale().x, step.scale) << step.what;
+        }
+        EXPECT_FLOAT_EQ(nested->scaleFactor(), step.nestedScale) << step.what;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "MyCommon/Guide/GuideController.h"
 #include "MyCommon/Guide/GuidePanelDemo.h"
+#include "UI/GuideUI/GuideFocus.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Button.h"
 #include "support/LogCapture.h"
@@ -165,6 +167,50 @@ TEST_F(GuideMaskTest, TheDemoCirclesItsTargetAtStart) {
     EXPECT_EQ(maskImage->material, c->circleMat);
     rt.AdvanceSeconds(1);
     EXPECT_NEAR(Shown().GetFloat("_Slider"), std::sqrt(100.f * 100.f + 50.f * 50.f), 1e-3);
+}
+
+// The focus works its hole out again only when the control's rectangle may have changed: after still
+// frames, each such change still moves the hole by the next frame.
+TEST_F(GuideMaskTest, TheFocusFollowsItsControlAfterStillFrames) {
+    auto* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    Camera* camera = cam->AddComponent<Camera>();
+    camera->orthographicSize = 5;  // 96 px per unit on the 960 px high window, 192 canvas units
+    auto* board = GameObject::Create("board piece");
+    board->transform()->SetPosition({1, 0, 0});
+    GuideFocus* uiFocus = nullptr;
+    GuideFocus* worldFocus = nullptr;
+    AddController([&](GameObject* go) {
+        uiFocus = go->AddComponent<GuideFocus>();
+        uiFocus->target = target;
+    });
+    rt.RunFrames(2);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vector4 centre;
+    };
+    const Step steps[] = {
+        {"the control moved", [&] { target->SetAnchoredPosition({-100, 50}); }, {-100, 50, 0, 0}},
+        {"now pointing at a board piece",
+         [&] {
+             uiFocus->SetEnabled(false);
+             worldFocus = maskImage->gameObject()->AddComponent<GuideFocus>();
+             worldFocus->worldTarget = board->transform();
+         },
+         {192, 0, 0, 0}},
+        {"the piece moved", [&] { board->transform()->SetPosition({2, 0, 0}); }, {384, 0, 0, 0}},
+        {"the camera moved", [&] { cam->transform()->SetPosition({1, 0, 0}); }, {192, 0, 0, 0}},
+        {"the camera zoomed out", [&] { camera->orthographicSize = 10; }, {96, 0, 0, 0}},
+    };
+    for (const Step& step : steps) {
+        rt.RunFrames(3);
+        step.change();
+        rt.RunFrames(1);
+        Vector4 c = Shown().GetVector("_Center");
+        EXPECT_NEAR(c.x, step.centre.x, 1e-2) << step.what;
+        EXPECT_NEAR(c.y, step.centre.y, 1e-2) << step.what;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/core/GameObject.h"
 
+#include <utility>
+
 #include "engine/core/World.h"
 #include "core/HierarchyEpoch.h"
 
@@ -52,6 +54,7 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     t->localScale_ = old->localScale_;
     t->parent_ = old->parent_;
     t->children_ = old->children_;
+    t->watchers_ = std::exchange(old->watchers_, nullptr);
     for (Transform* c : t->children_) c->parent_ = t.get();
     if (old->parent_) {
         for (auto& s : old->parent_->children_)

@@ -36,7 +36,24 @@ void Transform::Touch() {
 void Transform::InvalidateWorld() {
     positionKnown_ = angleKnown_ = scaleKnown_ = false;
     worldVersion_ = ++worldVersions;
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->OnWorldPoseChanged();
     for (Transform* c : children_) c->InvalidateWorld();
+}
+
+void Transform::AddWatcher(TransformWatcher* w) {
+    for (TransformWatcher* at = watchers_; at; at = at->nextWatcher_)
+        if (at == w) return;
+    w->nextWatcher_ = watchers_;
+    watchers_ = w;
+}
+
+void Transform::RemoveWatcher(TransformWatcher* w) {
+    for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+        if (*at == w) {
+            *at = w->nextWatcher_;
+            w->nextWatcher_ = nullptr;
+            return;
+        }
 }
 
 Transform* Transform::GetChild(int index) const {

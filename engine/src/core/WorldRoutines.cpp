@@ -56,6 +56,7 @@ void World::ResumeRoutine(const std::shared_ptr<detail::RoutineState>& s) {
         promise.error = nullptr;
         Guarded("Coroutine", [&] { std::rethrow_exception(error); });
     }
+    if (!s->handle.done() && !s->stopRequested && promise.wait.kind == Wait::Kind::EndOfFrame) ++endOfFrameWaits_;
     if (s->handle.done() || s->stopRequested) {
         bool finished = s->handle.done();
         s->running = false;
@@ -94,19 +95,34 @@ void World::StopRoutinesOf(const Behaviour* owner) {
 }
 
 void World::RunRoutinesOfKind(bool endOfFrame) {
-    auto snapshot = routines_;
-    for (auto& s : snapshot) {
-        if (!s->running) continue;
-        Behaviour* owner = s->owner.get();
+    // Most frames no routine waits for the end of the frame.
+    if (endOfFrame) {
+        if (endOfFrameWaits_ == 0) return;
+        endOfFrameWaits_ = 0;  // counted again below and as routines suspend
+    }
+    // By index, over the routines there when the pass began: those started meanwhile join the end of
+    // the list and wait for the next pass. The list is compacted only once no pass is under way.
+    const std::size_t n = routines_.size();
+    ++routinePasses_;
+    for (std::size_t i = 0; i < n; ++i) {
+        detail::RoutineState& s = *routines_[i];
+        if (!s.running) continue;
+        Behaviour* owner = s.owner.get();
         if (!owner || !owner->gameObject()->activeInHierarchy()) {
-            StopRoutine(CoroutineHandle(s));
+            StopRoutine(CoroutineHandle(routines_[i]));
             continue;
         }
-        const Wait& w = s->handle.promise().wait;
-        if ((w.kind == Wait::Kind::EndOfFrame) != endOfFrame) continue;
-        if (Ready(w)) ResumeRoutine(s);
+        const Wait& w = s.handle.promise().wait;
+        bool waitsForEnd = w.kind == Wait::Kind::EndOfFrame;
+        if (waitsForEnd != endOfFrame) continue;
+        if (Ready(w)) {
+            std::shared_ptr<detail::RoutineState> keep = routines_[i];  // the list may grow meanwhile
+            ResumeRoutine(keep);
+        } else if (waitsForEnd) {
+            ++endOfFrameWaits_;
+        }
     }
-    std::erase_if(routines_, [](auto& s) { return !s->running; });
+    if (--routinePasses_ == 0) std::erase_if(routines_, [](auto& s) { return !s->running; });
 }
 
 void World::RunRoutines() { RunRoutinesOfKind(false); }

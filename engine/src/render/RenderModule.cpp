@@ -45,43 +45,76 @@ void RenderModule::AddCamera(Camera* c) {
 }
 void RenderModule::RemoveCamera(Camera* c) { std::erase(cameras_, c); }
 void RenderModule::AddRenderer(SpriteRenderer* r) {
-    r->tested_ = false;  // back on after a while off: whatever it saw before no longer holds
-    if (std::find(renderers_.begin(), renderers_.end(), r) == renderers_.end()) renderers_.push_back(r);
+    if (r->module_ == this) return;
+    r->module_ = this;
+    r->order_ = ++nextOrder_;
+    renderers_.push_back(r);
+    r->transform()->AddWatcher(r);
+    // Back on after a while off: whatever it saw before no longer holds. One that starts during a
+    // pass waits for the next.
+    r->queued_ = true;
+    marked_.push_back(r);
 }
+
 void RenderModule::RemoveRenderer(SpriteRenderer* r) {
+    if (r->module_ != this) return;
     std::erase(renderers_, r);
-    if (walking_) leftDuringWalk_.push_back(r);
+    if (r->queued_) {
+        std::erase(marked_, r);
+        // Still ahead in the pass under way: skipped (the ones behind are done with).
+        if (walking_ && walkAt_ + 1 < walk_.size())
+            walk_.erase(std::remove(walk_.begin() + static_cast<std::ptrdiff_t>(walkAt_ + 1), walk_.end(), r),
+                        walk_.end());
+    }
+    r->transform()->RemoveWatcher(r);
+    r->module_ = nullptr;
+    r->queued_ = false;
+}
+
+void RenderModule::MarkForCheck(SpriteRenderer* r) {
+    if (r->queued_) return;
+    r->queued_ = true;
+    // The pass under way has yet to reach it: it is tested there, in its place.
+    if (walking_ && r->order_ <= walkLastOrder_ && r->order_ > walkOrder_) {
+        auto from = walk_.begin() + static_cast<std::ptrdiff_t>(walkAt_ + 1);
+        walk_.insert(std::upper_bound(from, walk_.end(), r->order_,
+                                      [](std::uint64_t o, const SpriteRenderer* x) { return o < x->order_; }),
+                     r);
+        return;
+    }
+    marked_.push_back(r);
 }
 
 void RenderModule::UpdateVisibility() {
     if (walking_) return;  // asked from inside a visibility callback: the pass under way covers it
     views_.clear();
     for (Camera* c : cameras_) views_.push_back(c->viewRect());
-    // Cameras that moved or changed put every renderer to the test; otherwise only renderers that
-    // moved, resized or got or lost their sprite since their last test.
-    bool viewsChanged = views_ != lastViews_;
-    // Callbacks may switch renderers off or destroy them: walk a copy, skipping any that left.
-    walk_.assign(renderers_.begin(), renderers_.end());
-    leftDuringWalk_.clear();
+    walk_.clear();
+    if (views_ != lastViews_) {
+        // A camera moved or changed: every renderer to the test.
+        walk_.assign(renderers_.begin(), renderers_.end());
+        for (SpriteRenderer* r : walk_) r->queued_ = true;
+    } else {
+        walk_.swap(marked_);
+        auto byOrder = [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->order_ < b->order_; };
+        if (!std::is_sorted(walk_.begin(), walk_.end(), byOrder)) std::sort(walk_.begin(), walk_.end(), byOrder);
+    }
+    marked_.clear();
+    lastViews_.swap(views_);
+    if (walk_.empty()) return;
+    // Callbacks may move, switch off or destroy renderers: those still ahead are taken in or out of
+    // the walk as they change.
+    walkLastOrder_ = nextOrder_;
     walking_ = true;
-    for (SpriteRenderer* r : walk_) {
-        if (!leftDuringWalk_.empty() &&
-            std::find(leftDuringWalk_.begin(), leftDuringWalk_.end(), r) != leftDuringWalk_.end())
-            continue;
+    for (walkAt_ = 0; walkAt_ < walk_.size(); ++walkAt_) {
+        SpriteRenderer* r = walk_[walkAt_];
+        r->queued_ = false;
+        walkOrder_ = r->order_;  // kept apart: a handler may free the renderer
         if (!r->isRunning()) continue;
-        bool hasSprite = r->sprite != nullptr;
-        std::uint64_t version = r->transform()->worldVersion();
-        if (r->tested_ && !viewsChanged && version == r->testedWorldVersion_ && hasSprite == r->testedWithSprite_ &&
-            r->size == r->testedSize_)
-            continue;
-        r->tested_ = true;
-        r->testedWithSprite_ = hasSprite;
-        r->testedWorldVersion_ = version;
-        r->testedSize_ = r->size;
         bool seen = false;
-        if (hasSprite) {
+        if (r->sprite) {
             Rect b = r->bounds();
-            for (const Rect& v : views_)
+            for (const Rect& v : lastViews_)
                 if (v.Overlaps(b)) {
                     seen = true;
                     break;
@@ -91,8 +124,6 @@ void RenderModule::UpdateVisibility() {
     }
     walking_ = false;
     walk_.clear();
-    leftDuringWalk_.clear();
-    lastViews_.swap(views_);
 }
 
 void RenderModule::DrawFrame(Renderer& target) {

@@ -12,9 +12,10 @@ namespace engine {
 
 SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
     : Component(o),
-      sprite(o.sprite),
+      TransformWatcher(),
+      sprite(this, o.sprite),
       color(o.color),
-      size(o.size),
+      size(this, o.size),
       sortingOrder(o.sortingOrder),
       enabled_(o.enabled_) {}
 
@@ -33,16 +34,21 @@ Rect SpriteRenderer::bounds() const {
     return {p.x - ex, p.y - ey, 2 * ex, 2 * ey};
 }
 
+void detail::VisibilityInputChanged(SpriteRenderer* owner) { owner->MarkForCheck(); }
+
+void SpriteRenderer::OnWorldPoseChanged() { MarkForCheck(); }
+
+void SpriteRenderer::MarkForCheck() {
+    if (module_) module_->MarkForCheck(this);
+}
+
 void SpriteRenderer::EngineActivate(bool running) {
-    if (running && !registered_ && Runtime::HasCurrent()) {
+    if (running && !module_ && Runtime::HasCurrent()) {
         Runtime::Current().Get<RenderModule>().AddRenderer(this);
-        registered_ = true;
         return;
     }
-    if (running || !registered_) return;
-    if (Runtime::HasCurrent())
-        if (RenderModule* m = Runtime::Current().Find<RenderModule>()) m->RemoveRenderer(this);
-    registered_ = false;
+    if (running || !module_) return;
+    module_->RemoveRenderer(this);
     if (visible_) SetVisible(false, false);
 }
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 Canvas::Canvas(const Canvas& o)
-    : Behaviour(o), renderMode(o.renderMode), sortingOrder(o.sortingOrder), worldCamera(o.worldCamera) {}
+    : Behaviour(o), TransformWatcher(), renderMode(o.renderMode), sortingOrder(o.sortingOrder), worldCamera(o.worldCamera) {}
 
 RectTransform* Canvas::rectTransform() const { return detail::ComponentCast<RectTransform>(transform()); }
 
@@ -67,17 +67,25 @@ void Canvas::FitScreen(Vector2 screen) {
     fitted_ = FitNow(screen);
 }
 
+void Canvas::OnWorldPoseChanged() {
+    if (auto* ui = UISystem::Find()) ui->CanvasMoved();
+}
+
 void Canvas::EngineActivate(bool running) {
     if (running) {
         auto& ui = UISystem::Instance();
         ui.Register(this);
+        if (!watching_) transform()->AddWatcher(this);
+        watching_ = true;
         FitScreen(ui.screenSize());
-    } else if (auto* ui = UISystem::Find()) {
-        ui->Unregister(this);
+    } else {
+        EngineDestroy();
     }
 }
 
 void Canvas::EngineDestroy() {
+    if (watching_) transform()->RemoveWatcher(this);
+    watching_ = false;
     if (auto* ui = UISystem::Find()) ui->Unregister(this);
 }
 

@@ -102,14 +102,23 @@ void UISystem::SetScreenSize(Vector2 size) {
 }
 
 void UISystem::FitCanvases() {
-    auto snapshot = canvases_;
-    for (Canvas* c : snapshot) c->FitScreen(screen_);
+    if (!refit_ && fittedAt_ == FitKey{screen_, detail::lookEpoch, detail::hierarchyEpoch}) return;
+    fitScratch_.assign(canvases_.begin(), canvases_.end());
+    for (Canvas* c : fitScratch_) c->FitScreen(screen_);
+    fitScratch_.clear();
+    // What the fits themselves moved is fitted already.
+    refit_ = false;
+    fittedAt_ = {screen_, detail::lookEpoch, detail::hierarchyEpoch};
 }
 
 void UISystem::Register(Canvas* c) {
     if (std::find(canvases_.begin(), canvases_.end(), c) == canvases_.end()) canvases_.push_back(c);
+    refit_ = true;
 }
-void UISystem::Unregister(Canvas* c) { std::erase(canvases_, c); }
+void UISystem::Unregister(Canvas* c) {
+    std::erase(canvases_, c);
+    refit_ = true;
+}
 void UISystem::Register(ScrollRect* s) {
     if (std::find(scrollRects_.begin(), scrollRects_.end(), s) == scrollRects_.end()) scrollRects_.push_back(s);
 }
@@ -188,8 +197,14 @@ void UISystem::BeginFrame() {
             if (t.x > 0 && t.y > 0) screen_ = {static_cast<float>(t.x), static_cast<float>(t.y)};
         }
     FitCanvases();
-    std::vector<PointerSample> pointers;
-    std::vector<EditOp> edits;
+    // Kept between frames, so that a frame allocates nothing for its input (a frame run from inside a
+    // handler of this one takes its own).
+    std::vector<PointerSample> ownPointers;
+    std::vector<EditOp> ownEdits;
+    std::vector<PointerSample>& pointers = dispatching_ ? ownPointers : pointerScratch_;
+    std::vector<EditOp>& edits = dispatching_ ? ownEdits : editScratch_;
+    pointers.clear();
+    edits.clear();
     if (InputSystem* in = Runtime::Current().Find<InputSystem>()) GatherInput(*in, pointers, edits);
     pointers.insert(pointers.end(), queuedPointers_.begin(), queuedPointers_.end());
     queuedPointers_.clear();
@@ -199,11 +214,14 @@ void UISystem::BeginFrame() {
     queuedKeys_.clear();
     EventSystem* es = EventSystem::current();
     if (!es) return;
+    bool outer = !dispatching_;
+    dispatching_ = true;
     es->ProcessPointers(pointers);
     for (const EditOp& op : edits) {
         if (op.isKey) es->ProcessKey(op.key);
         else es->ProcessText(op.text);
     }
+    if (outer) dispatching_ = false;
 }
 
 void UISystem::LateFrame() {

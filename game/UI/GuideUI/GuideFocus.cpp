@@ -74,8 +74,30 @@ void GuideFocus::Point(bool animated) {
         controller->Guide(canvas, rect, guideType);
 }
 
+GuideFocus::Source GuideFocus::SourceNow() const {
+    Source s;
+    if (const engine::Transform* world = worldTarget.get()) {
+        s.control = world;
+        s.controlVersion = world->worldVersion();
+        s.worldSize = worldSize;
+        if (const engine::Camera* cam = engine::Camera::main()) {
+            s.camera = cam;
+            s.cameraVersion = cam->transform()->worldVersion();
+            s.cameraSize = cam->orthographicSize;
+            s.width = cam->pixelWidth();
+            s.height = cam->pixelHeight();
+        }
+    } else if (const engine::RectTransform* rect = target.get()) {
+        // Its world version moves with any change to its rectangle or the one it is laid out in.
+        s.control = rect;
+        s.controlVersion = rect->worldVersion();
+    }
+    return s;
+}
+
 void GuideFocus::Focus() {
     pending_ = false;
+    measured_ = SourceNow();
     if (!ScreenRect(lastRect_)) lastRect_[0] = lastRect_[1] = {};
     Point(true);
 }
@@ -85,6 +107,9 @@ void GuideFocus::LateUpdate() {
         Focus();
         return;
     }
+    Source source = SourceNow();
+    if (source == measured_) return;
+    measured_ = source;
     engine::Vector2 now[2];
     if (!ScreenRect(now) || (now[0] == lastRect_[0] && now[1] == lastRect_[1])) return;
     lastRect_[0] = now[0];

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "MyCommon/Guide/GuideController.h"
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
@@ -44,7 +46,22 @@ class GuideFocus : public engine::Behaviour {
     bool ScreenRect(engine::Vector2 out[2]);
     void Point(bool animated);
 
+    // What the control's screen rectangle was last worked out from: while it holds, the rectangle is
+    // the same and the frame has nothing to do.
+    struct Source {
+        const engine::Transform* control = nullptr;
+        std::uint64_t controlVersion = 0;
+        const engine::Camera* camera = nullptr;
+        std::uint64_t cameraVersion = 0;
+        float cameraSize = 0;
+        int width = 0, height = 0;
+        engine::Vector2 worldSize{};
+        bool operator==(const Source&) const = default;
+    };
+    Source SourceNow() const;
+
     bool pending_ = false;
+    Source measured_;
     engine::Vector2 lastRect_[2];
     engine::Ref<engine::RectTransform> placeholder;
 };

@@ -7,6 +7,20 @@
 
 namespace engine {
 
+// Told whenever a watched transform's world pose may have changed (its own pose, a parent's, or its
+// place in the hierarchy), so that work derived from the pose is redone only for what moved.
+class TransformWatcher {
+public:
+    virtual void OnWorldPoseChanged() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+
+private:
+    friend class Transform;
+    TransformWatcher* nextWatcher_ = nullptr;
+};
+
 // Position, z rotation (degrees, counter-clockwise) and scale, relative to the parent; ordered children.
 class Transform : public Component {
     ZORBEL_COMPONENT(Transform)
@@ -56,6 +70,11 @@ public:
     // its place in the hierarchy. Never repeats within a run.
     std::uint64_t worldVersion() const { return worldVersion_; }
 
+    // A watcher is told of every world pose change until it stops watching; it must stop before
+    // either of the two goes away.
+    void AddWatcher(TransformWatcher* w);
+    void RemoveWatcher(TransformWatcher* w);
+
 protected:
     virtual void OnPoseChanged() {}
 
@@ -72,6 +91,7 @@ private:
     Vector3 localScale_{1, 1, 1};
     std::uint64_t poseVersion_ = 0;
     std::uint64_t worldVersion_ = 0;
+    TransformWatcher* watchers_ = nullptr;  // a list through the watchers themselves
     // World pose, computed as on demand and kept until this transform or one above it changes.
     mutable Vector3 worldPosition_{};
     mutable float worldAngle_ = 0;

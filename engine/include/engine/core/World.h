@@ -154,6 +154,9 @@ private:
     // Something started running since the last look for behaviours to start.
     bool startsPending_ = false;
     std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+    int routinePasses_ = 0;  // routine passes under way (a routine may run another frame's pass)
+    // At least the routines suspended waiting for the end of the frame since its last pass.
+    int endOfFrameWaits_ = 0;
     std::vector<Invoke> invokes_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Delayed> delayedDestroys_;

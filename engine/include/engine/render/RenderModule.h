@@ -56,6 +56,9 @@ class RenderModule final : public System {
     void RemoveCamera(Camera* c);
     void AddRenderer(SpriteRenderer* r);
     void RemoveRenderer(SpriteRenderer* r);
+    // A running renderer moved or changed what its visibility depends on: it is tested at the next
+    // check (still in the check under way, when that has yet to reach it).
+    void MarkForCheck(SpriteRenderer* r);
 
     // Where the effects module's particles draw among the hooks: over the sprites, under the interface.
     static constexpr int kParticleDrawOrder = 100;
@@ -73,10 +76,16 @@ class RenderModule final : public System {
     bool drawFrames_ = true;
     std::vector<Camera*> cameras_;
     std::vector<SpriteRenderer*> renderers_;
-    // The visibility pass: the cameras' views now and at the last pass, the renderers it walks, and
-    // those that left during the walk. Kept between frames so the pass allocates nothing.
+    // The visibility pass: the cameras' views now and at the last pass, the renderers marked for the
+    // next pass, and the ones the pass under way walks (in registration order) with where it is.
+    // Kept between frames so the pass allocates nothing.
     std::vector<Rect> views_, lastViews_;
-    std::vector<SpriteRenderer*> walk_, leftDuringWalk_;
+    std::vector<SpriteRenderer*> marked_, walk_;
+    std::size_t walkAt_ = 0;
+    // Renderers registered after the pass began (order above this) wait for the next one.
+    std::uint64_t walkLastOrder_ = 0;
+    std::uint64_t walkOrder_ = 0;  // that of the renderer being tested
+    std::uint64_t nextOrder_ = 0;
     bool walking_ = false;
     std::vector<Hook> hooks_;
     int nextHook_ = 1;

@@ -1,28 +1,59 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Transform.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
 
+class RenderModule;
+class SpriteRenderer;
+
+namespace detail {
+void VisibilityInputChanged(SpriteRenderer* owner);
+}  // namespace detail
+
+// A field of a sprite renderer that its visibility depends on. It reads as its value; assigning a new
+// whole value (or `reset`) puts the renderer on the list the next visibility check tests.
+template <class T>
+class VisibilityInput : public T {
+  public:
+    VisibilityInput(SpriteRenderer* owner, T value) : T(std::move(value)), owner_(owner) {}
+    VisibilityInput(const VisibilityInput&) = default;
+    VisibilityInput& operator=(const T& value) {
+        if (!(static_cast<const T&>(*this) == value)) {
+            T::operator=(value);
+            detail::VisibilityInputChanged(owner_);
+        }
+        return *this;
+    }
+    VisibilityInput& operator=(const VisibilityInput& o) { return *this = static_cast<const T&>(o); }
+    void reset() { *this = T(); }
+
+  private:
+    SpriteRenderer* owner_;
+};
+
 // Draws a sprite at its object's position, rotation and scale, `size` world units across before
 // scaling, tinted by `color`. Drawn by `sortingOrder`, then in hierarchy order (later covers earlier).
-// Its visibility to the cameras is checked once a frame after LateUpdate; changes reach the object's
-// running behaviours as OnBecameVisible / OnBecameInvisible. Deactivating the object, disabling the
-// renderer or destroying it ends its visibility at once.
-class SpriteRenderer final : public Component {
+// Its visibility to the cameras is checked once a frame after LateUpdate, for the renderers that moved,
+// started running or changed sprite or size since the last check (all of them when a camera's view
+// changed); changes reach the object's running behaviours as OnBecameVisible / OnBecameInvisible.
+// Deactivating the object, disabling the renderer or destroying it ends its visibility at once.
+class SpriteRenderer final : public Component, private TransformWatcher {
     ZORBEL_COMPONENT(SpriteRenderer)
   public:
     SpriteRenderer() = default;
     SpriteRenderer(const SpriteRenderer& o);
 
-    std::shared_ptr<Sprite> sprite;
+    VisibilityInput<std::shared_ptr<Sprite>> sprite{this, nullptr};
     Color color = Color::white();
-    Vector2 size{1, 1};
+    VisibilityInput<Vector2> size{this, {1, 1}};
     int sortingOrder = 0;
 
     bool enabled() const { return enabled_; }
@@ -40,17 +71,20 @@ class SpriteRenderer final : public Component {
 
   private:
     friend class RenderModule;
+    friend void detail::VisibilityInputChanged(SpriteRenderer* owner);
+    void OnWorldPoseChanged() override;
+    // Onto the render module's list for the next check (while it is registered there).
+    void MarkForCheck();
     // Records the change and tells the object's behaviours: the running ones, or on the way out
     // (deactivation, disabling, destruction) every enabled, awake one, which may be switching off too.
     void SetVisible(bool visible, bool runningOnly);
     bool enabled_ = true;
     bool visible_ = false;
-    bool registered_ = false;
-    // What the last visibility test saw; the test runs again only when one of them changes.
-    bool tested_ = false;
-    bool testedWithSprite_ = false;
-    std::uint64_t testedWorldVersion_ = 0;
-    Vector2 testedSize_{};
+    // Where it is registered (null while not running), and its place on that module's check list.
+    RenderModule* module_ = nullptr;
+    bool queued_ = false;
+    // Registration order: the check tests renderers in it, as they were registered.
+    std::uint64_t order_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Watched.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -16,7 +18,7 @@ enum class RenderMode { ScreenSpaceOverlay = 0, WorldSpace = 2 };
 // width on windows taller than the reference shape and the height on wider ones. Its world space
 // is then the screen in pixels. A world-space canvas sits in the scene and is seen through
 // `worldCamera` (the main camera when unset).
-class Canvas : public Behaviour {
+class Canvas : public Behaviour, private TransformWatcher {
     ZORBEL_COMPONENT(Canvas)
 public:
     Canvas() = default;
@@ -24,7 +26,7 @@ public:
 
     static constexpr Vector2 kReferenceResolution{1080, 1920};
 
-    RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    Watched<RenderMode> renderMode = RenderMode::ScreenSpaceOverlay;  // watched: the fit depends on it
     // Canvases draw in ascending order; among equals, in hierarchy order.
     int sortingOrder = 0;
     Ref<Camera> worldCamera;
@@ -46,6 +48,9 @@ protected:
     void EngineDestroy() override;
 
 private:
+    // Its rectangle, or one above it, moved: the interface module fits the canvases again.
+    void OnWorldPoseChanged() override;
+    bool watching_ = false;
     // What the last fit saw: the window, the rectangle's world version, the mode, and the epochs that
     // move when a canvas above may have come or gone. While they hold, the fit would change nothing.
     struct Fit {

@@ -66,6 +66,8 @@ public:
 
     void Register(Canvas* c);
     void Unregister(Canvas* c);
+    // A running canvas's rectangle (or one above it) moved: fitted again at the next frame.
+    void CanvasMoved() { refit_ = true; }
     void Register(ScrollRect* s);
     void Unregister(ScrollRect* s);
     void Register(Selectable* s);
@@ -80,7 +82,20 @@ private:
         bool isKey;
     };
     void GatherInput(InputSystem& in, std::vector<PointerSample>& pointers, std::vector<EditOp>& edits);
+    std::vector<PointerSample> pointerScratch_;
+    std::vector<EditOp> editScratch_;
+    bool dispatching_ = false;  // input of this frame is being handed out
     std::vector<Canvas*> canvases_;
+    // The canvases are fitted again only when the window, a canvas's rectangle, or anything a fit
+    // depends on (watched fields, running states, the hierarchy) changed since the last fit.
+    struct FitKey {
+        Vector2 screen;
+        std::uint64_t looks = 0, hierarchy = 0;
+        bool operator==(const FitKey&) const = default;
+    };
+    FitKey fittedAt_;
+    bool refit_ = true;
+    std::vector<Canvas*> fitScratch_;  // kept between frames so the fit allocates nothing
     std::vector<ScrollRect*> scrollRects_;
     std::vector<Selectable*> selectables_;
     std::vector<Selectable*> tickers_;  // those whose class replaces Tick
