@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
 #include "physics/PoseKey.h"
+#include "physics/SweepNeed.h"
 
 namespace engine {
 
@@ -34,7 +35,9 @@ std::vector<Ref<Behaviour>> Hearers(Collider2D& c) {
 }  // namespace
 
 Physics2DSystem::Physics2DSystem()
-    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+      listener_(std::make_unique<Listener>(*this)),
+      sweepNeed_(std::make_unique<physics::SweepNeed>()) {
     world_->SetContactListener(listener_.get());
 }
 
@@ -68,8 +71,22 @@ void Physics2DSystem::SetGravity(Vector2 g) {
     for (Rigidbody2D* rb : bodies_) rb->body_->SetAwake(true);
 }
 
-bool Physics2DSystem::continuousCollision() const { return world_->GetContinuousPhysics(); }
-void Physics2DSystem::SetContinuousCollision(bool on) { world_->SetContinuousPhysics(on); }
+void Physics2DSystem::SetContinuousCollision(bool on) {
+    SetContinuousCollision(on ? ContinuousCollision::On : ContinuousCollision::Off);
+}
+
+void Physics2DSystem::SetContinuousCollision(ContinuousCollision mode) {
+    sweepMode_ = mode;
+    if (mode != ContinuousCollision::WhereNeeded) world_->SetContinuousPhysics(mode == ContinuousCollision::On);
+}
+
+void Physics2DSystem::ShapesChanged() { sweepNeed_->Invalidate(); }
+
+void Physics2DSystem::DecideSweep(float dt) {
+    if (sweepMode_ == ContinuousCollision::WhereNeeded)
+        world_->SetContinuousPhysics(sweepNeed_->Needed(*world_, bodies_, dt));
+    sweptLastStep_ = world_->GetContinuousPhysics() && dt > 0;
+}
 
 bool Physics2DSystem::locked() const { return world_->IsLocked(); }
 
@@ -90,6 +107,7 @@ void Physics2DSystem::DestroyFixture(b2Fixture* f) {
 }
 
 void Physics2DSystem::DestroyBody(b2Body* b) {
+    ShapesChanged();
     if (!locked()) {
         world_->DestroyBody(b);
         return;
@@ -196,6 +214,7 @@ void Physics2DSystem::FixedStep(float dt) {
     // Pairs a rebuild left without contacts get this step to find them again.
     std::vector<PairKey> sweep = std::move(emptyPairs_);
     emptyPairs_.clear();
+    DecideSweep(dt);
     world_->Step(dt, velocityIterations, positionIterations);
     auto deferred = std::move(deferred_);
     deferred_.clear();

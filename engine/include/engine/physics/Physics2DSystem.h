@@ -7,6 +7,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Object.h"
+#include "engine/physics/ContinuousCollision.h"
 #include "engine/math/Vector.h"
 
 class b2World;
@@ -18,6 +19,9 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
+namespace physics {
+class SweepNeed;
+}
 
 // The 2D physics module over Box2D. Each fixed step, after every FixedUpdate: transforms that moved
 // are pushed into their bodies, the world steps, moved bodies are written back to their transforms,
@@ -36,12 +40,18 @@ public:
     void SetGravity(Vector2 g);
     int velocityIterations = 8;
     int positionIterations = 3;
-    // Box2D's continuous collision (on by default): moving bodies are swept against static ones so
-    // that none passes through a thin shape within one step. It is most of a step's cost with many
-    // bodies; a game whose bodies can never move farther in a step than the thinnest shape they meet
-    // is deep may switch it off.
-    bool continuousCollision() const;
+    // Box2D's continuous collision (on by default): moving bodies are swept against static and
+    // kinematic ones so that none passes through a thin shape within one step. It is most of a step's
+    // cost with many bodies. WhereNeeded sweeps only the steps in which the fastest body (gravity and
+    // held forces included, relative to the fastest kinematic one) could pass the thinnest solid shape
+    // of the world; every other step is discrete, and is the same step a sweep would have made unless
+    // the sweep had found an impact to stop at.
+    bool continuousCollision() const { return sweepMode_ != ContinuousCollision::Off; }
+    ContinuousCollision continuousCollisionMode() const { return sweepMode_; }
     void SetContinuousCollision(bool on);
+    void SetContinuousCollision(ContinuousCollision mode);
+    // Whether the last step swept.
+    bool sweptLastStep() const { return sweptLastStep_; }
 
     // Colliders with a shape containing the point, triggers included, on layers in `layerMask`;
     // in the order the colliders were made.
@@ -113,6 +123,9 @@ private:
     void RemoveStatic(Collider2D* c);
     void PushPoses();
     void PullPoses();
+    // A shape or body came, went or changed kind: the thinnest solid is measured again.
+    void ShapesChanged();
+    void DecideSweep(float dt);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
@@ -133,6 +146,9 @@ private:
     bool dispatching_ = false;
     bool rebuilding_ = false;
     std::vector<std::function<void()>> deferred_;
+    ContinuousCollision sweepMode_ = ContinuousCollision::On;
+    bool sweptLastStep_ = false;
+    std::unique_ptr<physics::SweepNeed> sweepNeed_;
 };
 
 }  // namespace engine
