@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/Application.h"
 #include "engine/core/Barrier.h"
@@ -18,6 +19,7 @@ class Physics2DSystem::Listener final : public b2ContactListener {
     explicit Listener(Physics2DSystem& s) : s_(s) {}
     void BeginContact(b2Contact* c) override { s_.OnContactBegin(c); }
     void EndContact(b2Contact* c) override { s_.OnContactEnd(c); }
+    void PostSolve(b2Contact* c, const b2ContactImpulse*) override { s_.SpareSlowContact(c); }
 
   private:
     Physics2DSystem& s_;
@@ -86,6 +88,27 @@ void Physics2DSystem::DecideSweep(float dt) {
     if (sweepMode_ == ContinuousCollision::WhereNeeded)
         world_->SetContinuousPhysics(sweepNeed_->Needed(*world_, bodies_, dt));
     sweptLastStep_ = world_->GetContinuousPhysics() && dt > 0;
+    sweepSparing_ = sweptLastStep_ && sweepMode_ == ContinuousCollision::WhereNeeded;
+}
+
+void Physics2DSystem::SpareSlowContact(b2Contact* contact) {
+    if (!sweepSparing_) return;
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    const bool aMoves = fa->GetBody()->GetType() == b2_dynamicBody;
+    const bool bMoves = fb->GetBody()->GetType() == b2_dynamicBody;
+    // Two moving bodies are never swept against each other; Box2D sweeps only against solids.
+    if (aMoves == bMoves) return;
+    Collider2D* c = ColliderOf(aMoves ? fa : fb);
+    Rigidbody2D* rb = c ? c->rigidbody_ : nullptr;
+    if (!rb || !rb->body_) return;
+    // Where the body stood when the step began, and where the discrete solve has put it.
+    const b2Vec2 p = rb->body_->GetPosition();
+    const float moved = Vector2::Distance({p.x, p.y}, rb->lastPosition_) +
+                        std::fabs(rb->body_->GetAngle() - rb->lastAngle_) * sweepNeed_->moverReach();
+    // The sweep looks for impacts again from the start of the step; a disabled contact it skips, and
+    // the next step's collision pass enables it again.
+    if (moved < sweepNeed_->spareTravel()) contact->SetEnabled(false);
 }
 
 bool Physics2DSystem::locked() const { return world_->IsLocked(); }
@@ -216,6 +239,7 @@ void Physics2DSystem::FixedStep(float dt) {
     emptyPairs_.clear();
     DecideSweep(dt);
     world_->Step(dt, velocityIterations, positionIterations);
+    sweepSparing_ = false;
     auto deferred = std::move(deferred_);
     deferred_.clear();
     for (auto& fn : deferred) Guarded("Physics2D", fn);

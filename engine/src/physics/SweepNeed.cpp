@@ -97,6 +97,7 @@ bool SweepNeed::Needed(const b2World& world, const std::vector<Rigidbody2D*>& bo
     // Without the sweep a body is pushed back out on the side it came from as long as it stops short of
     // the solid's middle: its own half thickness and the solid's, less the overlap Box2D lets stand.
     const float travel = dt * (mover + spin * moverReach_ + solid);
+    spareTravel_ = thinnestMover_ + thinnestSolid_ - b2_linearSlop - dt * solid;
     return travel + b2_linearSlop >= thinnestMover_ + thinnestSolid_;
 }
 

@@ -25,6 +25,11 @@ class SweepNeed {
     // spent by this step).
     bool Needed(const b2World& world, const std::vector<Rigidbody2D*>& bodies, float dt);
 
+    // Within a swept step, after the discrete solve: a body that moved less than this (its turn counted
+    // at moverReach) cannot have passed any solid, so its contacts need no sweep.
+    float spareTravel() const { return spareTravel_; }
+    float moverReach() const { return moverReach_; }
+
     // What the last measure found (for tests): half the thinnest solid and moving shapes.
     float thinnestSolid() const { return thinnestSolid_; }
     float thinnestMover() const { return thinnestMover_; }
@@ -34,6 +39,7 @@ class SweepNeed {
     bool stale_ = true;
     float thinnestSolid_ = 0, thinnestMover_ = 0;
     float solidReach_ = 0, moverReach_ = 0;  // how far a rotating body's shapes sit from its centre
+    float spareTravel_ = 0;
 };
 
 }  // namespace physics

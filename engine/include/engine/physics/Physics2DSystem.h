@@ -97,6 +97,9 @@ private:
     // Called by the listener inside the step, and by Box2D when shapes are removed outside it.
     void OnContactBegin(b2Contact* contact);
     void OnContactEnd(b2Contact* contact);
+    // After the discrete solve: in a swept step, leaves out of the sweep a contact whose moving body
+    // went too short a way in this step to pass any solid.
+    void SpareSlowContact(b2Contact* contact);
     void ErasePair(const PairKey& key, Pair& pair);
     void SweepEmptyPairs(std::vector<PairKey>& keys);
     void DispatchEvents();
@@ -148,6 +151,7 @@ private:
     std::vector<std::function<void()>> deferred_;
     ContinuousCollision sweepMode_ = ContinuousCollision::On;
     bool sweptLastStep_ = false;
+    bool sweepSparing_ = false;  // this step sweeps, and slow bodies' contacts are left out
     std::unique_ptr<physics::SweepNeed> sweepNeed_;
 };
 
