@@ -7,7 +7,9 @@
 //
 // Each repetition prints ratio_to_raw_box2d (the engine's fixed step, coins' FixedUpdate included, over
 // raw Box2D's step), ratio_to_raw_discrete (over raw Box2D with the sweep off: the floor), and
-// swept_share (the engine steps that swept); the median line is over the repetitions.
+// swept_share (the engine steps that swept), and sweep_of_step / raw_sweep_of_step (the share of Box2D's
+// own step time that went to its swept collision, from Box2D's profile, in the engine's world and the
+// raw one); the median line is over the repetitions.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -31,7 +33,7 @@ constexpr float kDt = 0.02f;
 constexpr int kColumns = 15;
 constexpr float kGap = 0.52f;
 constexpr float kBottom = -8;  // below the view: the coin has left the board
-constexpr int kWarmSteps = 150, kSteps = 150;
+constexpr int kWarmSteps = 100, kSteps = 100;
 
 double ThreadSeconds() {
     timespec ts{};
@@ -80,6 +82,7 @@ void BM_CrowdedBoard(benchmark::State& state) {
     engine::Debug::SetConsoleEcho(false);
     const int n = static_cast<int>(state.range(0));
     double engineSeconds = 0, rawSeconds = 0, discreteSeconds = 0;
+    double engineSweep = 0, engineBox2D = 0, rawSweep = 0, rawBox2D = 0;
     int swept = 0, steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -128,6 +131,13 @@ void BM_CrowdedBoard(benchmark::State& state) {
             rawSeconds += t2 - t1;
             discreteSeconds += t3 - t2;
             swept += physics.sweptLastStep();
+            const b2Profile& ours = physics.box2dWorld().GetProfile();
+            const b2Profile& theirs = raw.twin.world().GetProfile();
+            // Box2D leaves the last sweep's time in its profile through the steps it does not sweep.
+            engineSweep += physics.sweptLastStep() ? ours.solveTOI : 0;
+            engineBox2D += ours.step;
+            rawSweep += theirs.solveTOI;
+            rawBox2D += theirs.step;
             ++steps;
         }
         state.ResumeTiming();
@@ -137,6 +147,8 @@ void BM_CrowdedBoard(benchmark::State& state) {
     state.counters["engine_us"] = engineSeconds * 1e6 / steps;
     state.counters["raw_us"] = rawSeconds * 1e6 / steps;
     state.counters["swept_share"] = static_cast<double>(swept) / steps;
+    state.counters["sweep_of_step"] = engineSweep / engineBox2D;
+    state.counters["raw_sweep_of_step"] = rawSweep / rawBox2D;
 }
 BENCHMARK(BM_CrowdedBoard)
     ->Arg(1000)
