@@ -7,8 +7,8 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Object.h"
-#include "engine/physics/ContinuousCollision.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/ContinuousCollision.h"
 
 class b2World;
 class b2Body;
@@ -45,7 +45,8 @@ public:
     // cost with many bodies. WhereNeeded sweeps only the steps in which the fastest body (gravity and
     // held forces included, relative to the fastest kinematic one) could pass the thinnest solid shape
     // of the world; every other step is discrete, and is the same step a sweep would have made unless
-    // the sweep had found an impact to stop at.
+    // the sweep had found an impact to stop at. Within a swept step, a body the discrete solve moved
+    // too short a way to pass any solid is left out of the sweep where it touches.
     bool continuousCollision() const { return sweepMode_ != ContinuousCollision::Off; }
     ContinuousCollision continuousCollisionMode() const { return sweepMode_; }
     void SetContinuousCollision(bool on);
