@@ -65,6 +65,7 @@ public:
         }
     }
     std::size_t bodyCount() const { return static_cast<std::size_t>(world_.GetBodyCount()); }
+    b2World& world() { return world_; }
     std::size_t sensorEvents() const { return events_; }
 
 private:

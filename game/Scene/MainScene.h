@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "engine/physics/ContinuousCollision.h"
+
 namespace engine {
 class Button;
 }
@@ -18,10 +20,10 @@ class MainScene {
 
     // The coin the level layouts are drawn for.
     static constexpr float kCoinRadius = 0.25f;
-    // Box2D's swept collision stays on. A free fall alone never outruns the thinnest peg or wall in one
-    // step (the tunnelling test proves it from the layouts when this is off), but runes that double a
-    // coin's gravity, push it or send it back up through a door can, and a coin through a wall is lost.
-    static constexpr bool kContinuousCollision = true;
+    // Box2D's swept collision only in the steps that need it. A free fall alone never outruns the
+    // thinnest peg or wall in one step, but runes that double a coin's gravity, push it or send it back
+    // up through a door can, and a coin through a wall is lost; in a crowd the sweep is most of a step.
+    static constexpr engine::ContinuousCollision kContinuousCollision = engine::ContinuousCollision::WhereNeeded;
 
     // The result window's close control: the button a player presses between two plays.
     static engine::Button* ResultButton();

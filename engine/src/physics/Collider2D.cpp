@@ -104,11 +104,13 @@ void Collider2D::CreateFixtures() {
     ShapeSink sink(*this, *body_, *bodyTransform);
     BuildShapes(sink);
     fixtures_ = std::move(sink.fixtures);
+    system_->ShapesChanged();
 }
 
 void Collider2D::DestroyFixtures() {
     for (b2Fixture* f : fixtures_) system_->DestroyFixture(f);
     fixtures_.clear();
+    system_->ShapesChanged();
 }
 
 std::vector<std::function<void()>> Collider2D::Detach() {

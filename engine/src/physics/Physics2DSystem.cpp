@@ -3,12 +3,14 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/Application.h"
 #include "engine/core/Barrier.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
 #include "physics/PoseKey.h"
+#include "physics/SweepNeed.h"
 
 namespace engine {
 
@@ -17,6 +19,7 @@ class Physics2DSystem::Listener final : public b2ContactListener {
     explicit Listener(Physics2DSystem& s) : s_(s) {}
     void BeginContact(b2Contact* c) override { s_.OnContactBegin(c); }
     void EndContact(b2Contact* c) override { s_.OnContactEnd(c); }
+    void PostSolve(b2Contact* c, const b2ContactImpulse*) override { s_.SpareSlowContact(c); }
 
   private:
     Physics2DSystem& s_;
@@ -34,7 +37,9 @@ std::vector<Ref<Behaviour>> Hearers(Collider2D& c) {
 }  // namespace
 
 Physics2DSystem::Physics2DSystem()
-    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
+    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+      listener_(std::make_unique<Listener>(*this)),
+      sweepNeed_(std::make_unique<physics::SweepNeed>()) {
     world_->SetContactListener(listener_.get());
 }
 
@@ -68,8 +73,43 @@ void Physics2DSystem::SetGravity(Vector2 g) {
     for (Rigidbody2D* rb : bodies_) rb->body_->SetAwake(true);
 }
 
-bool Physics2DSystem::continuousCollision() const { return world_->GetContinuousPhysics(); }
-void Physics2DSystem::SetContinuousCollision(bool on) { world_->SetContinuousPhysics(on); }
+void Physics2DSystem::SetContinuousCollision(bool on) {
+    SetContinuousCollision(on ? ContinuousCollision::On : ContinuousCollision::Off);
+}
+
+void Physics2DSystem::SetContinuousCollision(ContinuousCollision mode) {
+    sweepMode_ = mode;
+    if (mode != ContinuousCollision::WhereNeeded) world_->SetContinuousPhysics(mode == ContinuousCollision::On);
+}
+
+void Physics2DSystem::ShapesChanged() { sweepNeed_->Invalidate(); }
+
+void Physics2DSystem::DecideSweep(float dt) {
+    if (sweepMode_ == ContinuousCollision::WhereNeeded)
+        world_->SetContinuousPhysics(sweepNeed_->Needed(*world_, bodies_, dt));
+    sweptLastStep_ = world_->GetContinuousPhysics() && dt > 0;
+    sweepSparing_ = sweptLastStep_ && sweepMode_ == ContinuousCollision::WhereNeeded;
+}
+
+void Physics2DSystem::SpareSlowContact(b2Contact* contact) {
+    if (!sweepSparing_) return;
+    b2Fixture* fa = contact->GetFixtureA();
+    b2Fixture* fb = contact->GetFixtureB();
+    const bool aMoves = fa->GetBody()->GetType() == b2_dynamicBody;
+    const bool bMoves = fb->GetBody()->GetType() == b2_dynamicBody;
+    // Two moving bodies are never swept against each other; Box2D sweeps only against solids.
+    if (aMoves == bMoves) return;
+    Collider2D* c = ColliderOf(aMoves ? fa : fb);
+    Rigidbody2D* rb = c ? c->rigidbody_ : nullptr;
+    if (!rb || !rb->body_) return;
+    // Where the body stood when the step began, and where the discrete solve has put it.
+    const b2Vec2 p = rb->body_->GetPosition();
+    const float moved = Vector2::Distance({p.x, p.y}, rb->lastPosition_) +
+                        std::fabs(rb->body_->GetAngle() - rb->lastAngle_) * sweepNeed_->moverReach();
+    // The sweep looks for impacts again from the start of the step; a disabled contact it skips, and
+    // the next step's collision pass enables it again.
+    if (moved < sweepNeed_->spareTravel()) contact->SetEnabled(false);
+}
 
 bool Physics2DSystem::locked() const { return world_->IsLocked(); }
 
@@ -90,6 +130,7 @@ void Physics2DSystem::DestroyFixture(b2Fixture* f) {
 }
 
 void Physics2DSystem::DestroyBody(b2Body* b) {
+    ShapesChanged();
     if (!locked()) {
         world_->DestroyBody(b);
         return;
@@ -196,7 +237,9 @@ void Physics2DSystem::FixedStep(float dt) {
     // Pairs a rebuild left without contacts get this step to find them again.
     std::vector<PairKey> sweep = std::move(emptyPairs_);
     emptyPairs_.clear();
+    DecideSweep(dt);
     world_->Step(dt, velocityIterations, positionIterations);
+    sweepSparing_ = false;
     auto deferred = std::move(deferred_);
     deferred_.clear();
     for (auto& fn : deferred) Guarded("Physics2D", fn);

@@ -153,6 +153,7 @@ void Rigidbody2D::ApplyType() {
         return;
     }
     if (body_->GetType() == ToB2(bodyType_)) return;
+    system_->ShapesChanged();
     // Box2D drops the body's contacts here; the trigger pairs stay open until the next step says
     // whether they still touch.
     system_->rebuilding_ = true;
@@ -184,8 +185,10 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     if (!body_ || bodyType_ != RigidbodyType2D::Dynamic || !simulated_) return;
     if (mode == ForceMode2D::Impulse)
         body_->ApplyLinearImpulseToCenter(physics::ToB2(force), true);
-    else
+    else {
         body_->ApplyForceToCenter(physics::ToB2(force), true);
+        force_ += force;
+    }
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
@@ -250,6 +253,7 @@ void Rigidbody2D::ApplySimulated() {
         return;
     }
     if (body_->IsEnabled() == simulated_) return;
+    system_->ShapesChanged();
     if (simulated_) {
         body_->SetEnabled(true);
         return;

@@ -8,6 +8,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
+#include "engine/physics/ContinuousCollision.h"
 
 class b2World;
 class b2Body;
@@ -18,6 +19,9 @@ namespace engine {
 
 class Collider2D;
 class Rigidbody2D;
+namespace physics {
+class SweepNeed;
+}
 
 // The 2D physics module over Box2D. Each fixed step, after every FixedUpdate: transforms that moved
 // are pushed into their bodies, the world steps, moved bodies are written back to their transforms,
@@ -36,12 +40,19 @@ public:
     void SetGravity(Vector2 g);
     int velocityIterations = 8;
     int positionIterations = 3;
-    // Box2D's continuous collision (on by default): moving bodies are swept against static ones so
-    // that none passes through a thin shape within one step. It is most of a step's cost with many
-    // bodies; a game whose bodies can never move farther in a step than the thinnest shape they meet
-    // is deep may switch it off.
-    bool continuousCollision() const;
+    // Box2D's continuous collision (on by default): moving bodies are swept against static and
+    // kinematic ones so that none passes through a thin shape within one step. It is most of a step's
+    // cost with many bodies. WhereNeeded sweeps only the steps in which the fastest body (gravity and
+    // held forces included, relative to the fastest kinematic one) could pass the thinnest solid shape
+    // of the world; every other step is discrete, and is the same step a sweep would have made unless
+    // the sweep had found an impact to stop at. Within a swept step, a body the discrete solve moved
+    // too short a way to pass any solid is left out of the sweep where it touches.
+    bool continuousCollision() const { return sweepMode_ != ContinuousCollision::Off; }
+    ContinuousCollision continuousCollisionMode() const { return sweepMode_; }
     void SetContinuousCollision(bool on);
+    void SetContinuousCollision(ContinuousCollision mode);
+    // Whether the last step swept.
+    bool sweptLastStep() const { return sweptLastStep_; }
 
     // Colliders with a shape containing the point, triggers included, on layers in `layerMask`;
     // in the order the colliders were made.
@@ -87,6 +98,9 @@ private:
     // Called by the listener inside the step, and by Box2D when shapes are removed outside it.
     void OnContactBegin(b2Contact* contact);
     void OnContactEnd(b2Contact* contact);
+    // After the discrete solve: in a swept step, leaves out of the sweep a contact whose moving body
+    // went too short a way in this step to pass any solid.
+    void SpareSlowContact(b2Contact* contact);
     void ErasePair(const PairKey& key, Pair& pair);
     void SweepEmptyPairs(std::vector<PairKey>& keys);
     void DispatchEvents();
@@ -113,6 +127,9 @@ private:
     void RemoveStatic(Collider2D* c);
     void PushPoses();
     void PullPoses();
+    // A shape or body came, went or changed kind: the thinnest solid is measured again.
+    void ShapesChanged();
+    void DecideSweep(float dt);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
@@ -133,6 +150,10 @@ private:
     bool dispatching_ = false;
     bool rebuilding_ = false;
     std::vector<std::function<void()>> deferred_;
+    ContinuousCollision sweepMode_ = ContinuousCollision::On;
+    bool sweptLastStep_ = false;
+    bool sweepSparing_ = false;  // this step sweeps, and slow bodies' contacts are left out
+    std::unique_ptr<physics::SweepNeed> sweepNeed_;
 };
 
 }  // namespace engine

@@ -11,6 +11,9 @@ namespace engine {
 
 class Collider2D;
 class Physics2DSystem;
+namespace physics {
+class SweepNeed;
+}
 
 enum class RigidbodyType2D { Dynamic = 0, Kinematic = 1, Static = 2 };
 enum class ForceMode2D { Force = 0, Impulse = 1 };
@@ -72,6 +75,7 @@ protected:
 private:
     friend class Physics2DSystem;
     friend class Collider2D;
+    friend class physics::SweepNeed;
     void CreateBody();
     void DestroyBody();
     void ApplyMass();
@@ -90,6 +94,7 @@ private:
     // Held while there is no body, handed to it when it is made.
     Vector2 velocity_{};
     float angularVelocity_ = 0;
+    Vector2 force_{};  // added in Force mode since the last step
 
     b2Body* body_ = nullptr;
     Physics2DSystem* system_ = nullptr;
