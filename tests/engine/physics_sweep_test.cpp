@@ -88,6 +88,31 @@ TEST_F(PhysicsTest, AThinWallAddedLaterIsMeasuredBeforeTheNextStep) {
     EXPECT_FALSE(physics().sweptLastStep());
 }
 
+// Two coins meeting at an angle: one heading along +x at 4.5 units a second, the other dropping onto it
+// at 4.5. With full bounce the lower takes the upper's downward speed and keeps its own, about 6.4, more
+// than either had and more than a step may carry it past the thin wall (5.25): the step sweeps after all.
+TEST_F(PhysicsTest, ACoinThrownFasterThanAnyWasBeforeTheStepIsSwept) {
+    physics().SetContinuousCollision(ContinuousCollision::WhereNeeded);
+    Physics2D::SetGravity({0, 0});
+    Box("thin wall", {0, -10}, {0.1f, 4}, false);
+    GameObject* lower = Coin("lower", {-5, 0}, 0.05f);
+    GameObject* upper = Coin("upper", {-5, 0.1f}, 0.05f);
+    for (GameObject* coin : {lower, upper}) {
+        Body(coin)->SetMass(1);
+        coin->GetComponent<CircleCollider2D>()->SetBounciness(1);
+    }
+    Body(lower)->SetVelocity({4.5f, 0});
+    Body(upper)->SetVelocity({0, -4.5f});
+    Steps(1);
+    EXPECT_GT(Body(lower)->velocity().magnitude(), 5.25f);
+    EXPECT_TRUE(physics().sweptLastStep());
+    // Once they have parted, neither is fast enough to need it.
+    Body(lower)->SetVelocity({1, 0});
+    Body(upper)->SetVelocity({0, 1});
+    Steps(1);
+    EXPECT_FALSE(physics().sweptLastStep());
+}
+
 TEST_F(PhysicsTest, OnAndOffKeepTheirMeaning) {
     Box("wall", {0, 0}, {0.1f, 4}, false);
     Coin("coin", {-3, 0}, 0.05f);

@@ -19,7 +19,7 @@ class Physics2DSystem::Listener final : public b2ContactListener {
     explicit Listener(Physics2DSystem& s) : s_(s) {}
     void BeginContact(b2Contact* c) override { s_.OnContactBegin(c); }
     void EndContact(b2Contact* c) override { s_.OnContactEnd(c); }
-    void PostSolve(b2Contact* c, const b2ContactImpulse*) override { s_.SpareSlowContact(c); }
+    void PostSolve(b2Contact* c, const b2ContactImpulse*) override { s_.CheckSolvedContact(c); }
 
   private:
     Physics2DSystem& s_;
@@ -88,27 +88,41 @@ void Physics2DSystem::DecideSweep(float dt) {
     if (sweepMode_ == ContinuousCollision::WhereNeeded)
         world_->SetContinuousPhysics(sweepNeed_->Needed(*world_, bodies_, dt));
     sweptLastStep_ = world_->GetContinuousPhysics() && dt > 0;
-    sweepSparing_ = sweptLastStep_ && sweepMode_ == ContinuousCollision::WhereNeeded;
+    sweepWatch_ = sweepMode_ == ContinuousCollision::WhereNeeded && dt > 0;
+    sweepSparing_ = sweptLastStep_ && sweepWatch_;
 }
 
-void Physics2DSystem::SpareSlowContact(b2Contact* contact) {
-    if (!sweepSparing_) return;
+// How far the discrete solve has carried a fixture's body since the step began, its turn counted at the
+// movers' reach; -1 for a fixture without a simulated body.
+float Physics2DSystem::Travelled(b2Fixture* f) const {
+    Collider2D* c = ColliderOf(f);
+    Rigidbody2D* rb = c ? c->rigidbody_ : nullptr;
+    if (!rb || !rb->body_) return -1;
+    const b2Vec2 p = rb->body_->GetPosition();
+    return Vector2::Distance({p.x, p.y}, rb->lastPosition_) +
+           std::fabs(rb->body_->GetAngle() - rb->lastAngle_) * sweepNeed_->moverReach();
+}
+
+void Physics2DSystem::CheckSolvedContact(b2Contact* contact) {
+    if (!sweepWatch_) return;
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
     const bool aMoves = fa->GetBody()->GetType() == b2_dynamicBody;
     const bool bMoves = fb->GetBody()->GetType() == b2_dynamicBody;
+    const float spare = sweepNeed_->spareTravel();
+    // The step was judged from the bodies' speeds before it, but a contact can throw a body faster than
+    // any went (two coins meeting at an angle): one that travelled farther than is safe without the
+    // sweep turns it on for this step after all. Box2D reads the setting only once the solve is done.
+    if (!sweptLastStep_ && ((aMoves && Travelled(fa) >= spare) || (bMoves && Travelled(fb) >= spare))) {
+        world_->SetContinuousPhysics(true);
+        sweptLastStep_ = sweepSparing_ = true;
+    }
     // Two moving bodies are never swept against each other; Box2D sweeps only against solids.
-    if (aMoves == bMoves) return;
-    Collider2D* c = ColliderOf(aMoves ? fa : fb);
-    Rigidbody2D* rb = c ? c->rigidbody_ : nullptr;
-    if (!rb || !rb->body_) return;
-    // Where the body stood when the step began, and where the discrete solve has put it.
-    const b2Vec2 p = rb->body_->GetPosition();
-    const float moved = Vector2::Distance({p.x, p.y}, rb->lastPosition_) +
-                        std::fabs(rb->body_->GetAngle() - rb->lastAngle_) * sweepNeed_->moverReach();
+    if (!sweepSparing_ || aMoves == bMoves) return;
     // The sweep looks for impacts again from the start of the step; a disabled contact it skips, and
     // the next step's collision pass enables it again.
-    if (moved < sweepNeed_->spareTravel()) contact->SetEnabled(false);
+    const float moved = Travelled(aMoves ? fa : fb);
+    if (moved >= 0 && moved < spare) contact->SetEnabled(false);
 }
 
 bool Physics2DSystem::locked() const { return world_->IsLocked(); }
@@ -239,7 +253,7 @@ void Physics2DSystem::FixedStep(float dt) {
     emptyPairs_.clear();
     DecideSweep(dt);
     world_->Step(dt, velocityIterations, positionIterations);
-    sweepSparing_ = false;
+    sweepWatch_ = sweepSparing_ = false;
     auto deferred = std::move(deferred_);
     deferred_.clear();
     for (auto& fn : deferred) Guarded("Physics2D", fn);

@@ -76,8 +76,8 @@ bool SweepNeed::Needed(const b2World& world, const std::vector<Rigidbody2D*>& bo
     if (stale_) Measure(world);
     const b2Vec2 gravity = world.GetGravity();
     // The fastest any moving body can go in this step: its velocity once the step has added gravity and
-    // the forces it holds. Contacts between bodies only share speed out among them, and Box2D's solver
-    // moves each body by its solved velocity, so none travels farther than the fastest could.
+    // the forces it holds. A contact that throws a body faster still is caught after the solve
+    // (Physics2DSystem::CheckSolvedContact), which then sweeps the step after all.
     float mover = 0, spin = 0, solid = 0;
     for (Rigidbody2D* rb : bodies) {
         const b2Vec2 force(rb->force_.x, rb->force_.y);

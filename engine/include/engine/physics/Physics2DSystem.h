@@ -100,7 +100,10 @@ private:
     void OnContactEnd(b2Contact* contact);
     // After the discrete solve: in a swept step, leaves out of the sweep a contact whose moving body
     // went too short a way in this step to pass any solid.
-    void SpareSlowContact(b2Contact* contact);
+    // After the discrete solve: turns the sweep on for a step a contact made unsafe, and leaves slow
+    // bodies' contacts with solids out of a swept step.
+    void CheckSolvedContact(b2Contact* contact);
+    float Travelled(b2Fixture* f) const;
     void ErasePair(const PairKey& key, Pair& pair);
     void SweepEmptyPairs(std::vector<PairKey>& keys);
     void DispatchEvents();
@@ -152,6 +155,7 @@ private:
     std::vector<std::function<void()>> deferred_;
     ContinuousCollision sweepMode_ = ContinuousCollision::On;
     bool sweptLastStep_ = false;
+    bool sweepWatch_ = false;    // this step's contacts are checked after the solve (WhereNeeded)
     bool sweepSparing_ = false;  // this step sweeps, and slow bodies' contacts are left out
     std::unique_ptr<physics::SweepNeed> sweepNeed_;
 };
