@@ -55,11 +55,14 @@ void Debug::SetConsoleEcho(bool on) { echo = on; }
 void Debug::SetMainThread(std::thread::id id) { mainThread = id; }
 
 void Debug::LogMessage(LogType type, std::string_view message) {
-    std::string text(message);
-    if (echo) std::fprintf(stderr, "[%s] %s\n", Label(type), text.c_str());
+    if (echo) std::fprintf(stderr, "[%s] %.*s\n", Label(type), static_cast<int>(message.size()), message.data());
     if (reentry > 0) return;
     ++reentry;
-    std::vector<Entry> snapshot;
+    // One message at a time per thread (see reentry): its text and the listeners it goes to are kept per
+    // thread with their room, so logging allocates nothing once they are large enough.
+    thread_local std::string text;
+    thread_local std::vector<Entry> snapshot;
+    text.assign(message);
     {
         std::lock_guard lock(Mutex());
         snapshot = Listeners();
@@ -74,6 +77,7 @@ void Debug::LogMessage(LogType type, std::string_view message) {
             if (echo) std::fprintf(stderr, "[error] a log listener threw\n");
         }
     }
+    snapshot.clear();
     --reentry;
 }
 
