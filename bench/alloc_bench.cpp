@@ -69,8 +69,9 @@ namespace {
 [[gnu::noinline]] void RunCountedFrame(engine::Runtime& rt) { rt.RunFrames(1); }
 
 // Allocations per steady frame with 10 live coins (target: 0). Each repetition builds the scene afresh,
-// drops the coins in the board's upper part, lets a few frames pass (first contacts, first trigger
-// pairs) and then counts over the frames in which all ten stay live. allocations_per_frame is the
+// lets its start-up pass (two seconds: the first refill and daily checks), drops the coins in the board's
+// upper part, lets a few frames pass (first contacts, first trigger pairs) and then counts over the
+// frames in which all ten stay live. allocations_per_frame is the
 // mean over those frames, max_in_a_frame the worst one, frames_measured how many there were.
 void BM_SteadyFrameAllocations(benchmark::State& state) {
     constexpr int kCoins = 10, kSettleFrames = 10;
@@ -80,7 +81,7 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         bench::HeadlessGame game(3);
         engine::Runtime& rt = game.rt();
         MainScene::Build();
-        rt.RunFrames(2);
+        rt.RunFrames(120);
         DropCoinManager* loop = DropCoinManager::Instance();
         for (int i = 0; i < kCoins; ++i) {
             engine::Vector3 at{engine::Random::Range(-3.5f, 3.5f), engine::Random::Range(0.f, 7.f), 0};

@@ -82,6 +82,14 @@ void Debug::LogMessage(LogType type, std::string_view message) {
 }
 
 void Debug::Log(std::string_view m) { LogMessage(LogType::Log, m); }
+
+void Debug::LogParts(std::initializer_list<std::string_view> parts) {
+    // Per thread and kept: LogMessage copies the text before any listener could log again.
+    thread_local std::string joined;
+    joined.clear();
+    for (std::string_view part : parts) joined.append(part);
+    LogMessage(LogType::Log, joined);
+}
 void Debug::LogWarning(std::string_view m) { LogMessage(LogType::Warning, m); }
 void Debug::LogError(std::string_view m) { LogMessage(LogType::Error, m); }
 
