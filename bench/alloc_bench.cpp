@@ -8,14 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <vector>
 
 #include "DropCoin/DropCoinManager.h"
 #include "HeadlessGame.h"
 #include "Scene/MainScene.h"
 #include "engine/Engine.h"
-#include "engine/physics/Physics2D.h"
-#include "engine/physics/Physics2DSystem.h"
 
 namespace {
 std::atomic<std::uint64_t> allocations{0};
@@ -82,12 +79,8 @@ void BM_SteadyFrameAllocations(benchmark::State& state) {
         engine::Runtime& rt = game.rt();
         MainScene::Build();
         rt.RunFrames(120);
+        bench::HeadlessGame::DropCoins(kCoins);
         DropCoinManager* loop = DropCoinManager::Instance();
-        for (int i = 0; i < kCoins; ++i) {
-            engine::Vector3 at{engine::Random::Range(-3.5f, 3.5f), engine::Random::Range(0.f, 7.f), 0};
-            loop->CreateDropCoin(loop->coinPrefab.get())->transform()->SetPosition(at);
-        }
-        engine::Physics2D::system().SyncTransforms();
         rt.RunFrames(kSettleFrames);
         for (auto _ : state) {
             const std::size_t before = loop->liveCoinCount();

@@ -92,14 +92,8 @@ void BM_SceneFrameWithCoins(benchmark::State& state) {
         engine::Runtime& rt = game.rt();
         MainScene::Build();
         rt.RunFrames(2);
-        DropCoinManager* loop = DropCoinManager::Instance();
-        for (int i = 0; i < n; ++i) {
-            engine::Vector3 at{engine::Random::Range(-3.5f, 3.5f), engine::Random::Range(0.f, 7.f), 0};
-            engine::GameObject* coin = loop->CreateDropCoin(loop->coinPrefab.get());
-            coin->transform()->SetPosition(at);
-        }
+        bench::HeadlessGame::DropCoins(n);
         auto& physics = engine::Physics2D::system();
-        physics.SyncTransforms();
         Box2DTwin raw(physics.box2dWorld());
         const std::size_t allLive = raw.bodyCount();
         std::unordered_set<const b2Body*> live;
