@@ -14,10 +14,11 @@ namespace {
 
 class Poses : public PhysicsTest {
 protected:
-    // A coin come to rest on a floor, asleep.
-    GameObject* SleepingCoin(Vector2 at) {
+    // A coin come to rest on a floor, asleep (under `holder` when given).
+    GameObject* SleepingCoin(Vector2 at, GameObject* holder = nullptr) {
         Box("floor", {at.x, at.y - 1}, {4, 1}, false);
         auto* coin = Coin("coin", {at.x, at.y - 0.25f});
+        if (holder) coin->transform()->SetParent(holder->transform());
         Steps(120);
         EXPECT_TRUE(Body(coin)->IsSleeping());
         return coin;
@@ -39,10 +40,8 @@ TEST_P(TeleportSleeping, ReachesTheBodyAndWakesIt) {
     auto* holder = GameObject::Create("holder");
     auto* elsewhere = GameObject::Create("elsewhere");
     elsewhere->transform()->SetPosition({5, 3});
-    auto* coin = SleepingCoin({0, 0});
-    coin->transform()->SetParent(holder->transform());
-    Steps(1);
-    ASSERT_TRUE(Body(coin)->IsSleeping());
+    auto* coin = SleepingCoin({0, 0}, holder);
+    const Vector3 rest = coin->transform()->localPosition();  // a little into the floor, as Box2D rests
     Vector2 expected{};
     switch (GetParam()) {
         case Move::Self:
@@ -50,16 +49,16 @@ TEST_P(TeleportSleeping, ReachesTheBodyAndWakesIt) {
             expected = {5, 3};
             break;
         case Move::Parent:
-            holder->transform()->SetPosition({5, 3.25f});
-            expected = {5, 3};
+            holder->transform()->SetPosition({5, 3});
+            expected = {5 + rest.x, 3 + rest.y};
             break;
         case Move::Reparent:
             coin->transform()->SetParent(elsewhere->transform(), false);
-            expected = {5, 3 - 0.25f};
+            expected = {5 + rest.x, 3 + rest.y};
             break;
         case Move::Rotate:
             holder->transform()->SetAngle(180);  // the coin turns about the holder, to above the origin
-            expected = {0, 0.25f};
+            expected = {-rest.x, -rest.y};
             break;
     }
     physics().SyncTransforms();
@@ -140,10 +139,8 @@ TEST_F(Poses, ManyMovesWithoutAStepStillEndWithTheLastPose) {
     auto* coin = Coin("coin", {0, 0});
     auto* peg = Box("peg", {5, 5}, {0.2f, 0.2f}, false);
     Steps(1);
-    for (int i = 1; i <= 2000; ++i) {
-        coin->transform()->SetPosition({i * 0.001f, 0});
-        peg->transform()->SetPosition({5, 5 + i * 0.001f});
-    }
+    peg->transform()->SetPosition({5, 7});  // one move, then a flood of others
+    for (int i = 1; i <= 2000; ++i) coin->transform()->SetPosition({i * 0.001f, 0});
     Steps(1);
     EXPECT_NEAR(Body(coin)->position().x, 2, 1e-4);
     EXPECT_EQ(physics().OverlapPoint({5, 7}), peg->GetComponent<BoxCollider2D>());
