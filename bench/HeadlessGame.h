@@ -8,9 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "DropCoin/DropCoinManager.h"
 #include "MyCommon/Logger/CLogger.h"
 #include "Scene/AutoPlayer.h"
 #include "engine/Engine.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/physics/Physics2DSystem.h"
 #include "engine/render/RenderModule.h"
 #include "engine/store/Prefs.h"
 
@@ -46,6 +49,17 @@ public:
     HeadlessGame& operator=(const HeadlessGame&) = delete;
 
     engine::Runtime& rt() { return *runtime_; }
+
+    // Live coins of a play at random places in the board's upper part (the scene is built and has run),
+    // their bodies already where they stand.
+    static void DropCoins(int n) {
+        DropCoinManager* loop = DropCoinManager::Instance();
+        for (int i = 0; i < n; ++i) {
+            engine::Vector3 at{engine::Random::Range(-3.5f, 3.5f), engine::Random::Range(0.f, 7.f), 0};
+            loop->CreateDropCoin(loop->coinPrefab.get())->transform()->SetPosition(at);
+        }
+        engine::Physics2D::system().SyncTransforms();
+    }
 
     // Adds an autoplayer for `plays` plays and runs frames until it is done (two game minutes a play at
     // the most); answers the frames run.

@@ -79,9 +79,10 @@ double ThreadSeconds() {
 // many raw steps as the frame ran fixed steps, and a coin the game removes is removed from the copy too.
 // The coins start in the board's upper part, so they fall through the pegs for a while first.
 // ratio_to_raw_box2d is the engine's frame time over the raw steps' time, over the frames in which all N
-// coins were live (targets: 2 at most with 10 coins, 1.2 with 100; frames_measured says how many there
-// were); engine_us and raw_us are the same per frame. ratio_all_frames counts every frame, those in which
-// coins left the board and the game paid and saved them too.
+// coins were live (targets: 1.25 at most with 10 coins, 1.10 with 100; frames_measured says how many
+// there were); engine_us and raw_us are the same per frame. ratio_all_frames counts every frame, those in
+// which coins left the board and the game paid and saved them too. Each repetition is one run with a
+// scene of its own; the median over the repetitions is the figure (the machine may be busy).
 void BM_SceneFrameWithCoins(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     double engineSeconds = 0, rawSeconds = 0, engineAll = 0, rawAll = 0;
@@ -91,14 +92,8 @@ void BM_SceneFrameWithCoins(benchmark::State& state) {
         engine::Runtime& rt = game.rt();
         MainScene::Build();
         rt.RunFrames(2);
-        DropCoinManager* loop = DropCoinManager::Instance();
-        for (int i = 0; i < n; ++i) {
-            engine::Vector3 at{engine::Random::Range(-3.5f, 3.5f), engine::Random::Range(0.f, 7.f), 0};
-            engine::GameObject* coin = loop->CreateDropCoin(loop->coinPrefab.get());
-            coin->transform()->SetPosition(at);
-        }
+        bench::HeadlessGame::DropCoins(n);
         auto& physics = engine::Physics2D::system();
-        physics.SyncTransforms();
         Box2DTwin raw(physics.box2dWorld());
         const std::size_t allLive = raw.bodyCount();
         std::unordered_set<const b2Body*> live;
@@ -130,7 +125,13 @@ void BM_SceneFrameWithCoins(benchmark::State& state) {
     state.counters["engine_us"] = engineSeconds * 1e6 / static_cast<double>(std::max<std::int64_t>(frames, 1));
     state.counters["raw_us"] = rawSeconds * 1e6 / static_cast<double>(std::max<std::int64_t>(frames, 1));
 }
-BENCHMARK(BM_SceneFrameWithCoins)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_SceneFrameWithCoins)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300)
+    ->Repetitions(7);
 
 }  // namespace
 

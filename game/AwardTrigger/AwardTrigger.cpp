@@ -42,7 +42,7 @@ void AwardTrigger::MultipleAward(DropCoin& coin) {
 void AwardTrigger::OnTriggerEnter2D(engine::Collider2D& other) {
     DropCoin* coin = other.gameObject()->GetComponent<DropCoin>();
     if (!coin) return;
-    engine::Debug::Log("奖励区域：" + gameObject()->name + " 被触发");
+    engine::Debug::LogParts({"奖励区域：", gameObject()->name, " 被触发"});
     if (Common::AudioManager* audio = Common::AudioManager::Instance())
         audio->PlaySFX(audioSource.get(), audioClip);
     OnEnterTrigger.Invoke(*coin);

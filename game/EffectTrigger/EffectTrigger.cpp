@@ -119,7 +119,7 @@ void EffectTrigger::PlaySFX() {
 void EffectTrigger::EarnEffect(DropCoin& coin) {
     coin.SetTotalIncome(Sat::Add(coin.TotalIncome(), earn));
     TryShowEarn_OnTriggerEnter(earn);
-    engine::Debug::Log("效果区域：基础效果获得 " + std::to_string(earn) + " 金币");
+    engine::Debug::LogParts({"效果区域：基础效果获得 ", std::to_string(earn), " 金币"});
 }
 
 void EffectTrigger::ShowEarnNumber() {
@@ -138,7 +138,7 @@ void EffectTrigger::OnTriggerEnter2D(engine::Collider2D& other) {
     if (_currentUseNumber <= 0) return;
 
     SetCurrentUseNumber(_currentUseNumber - 1);
-    engine::Debug::Log("效果区域：" + Name + " 被触发");
+    engine::Debug::LogParts({"效果区域：", Name, " 被触发"});
     PlaySFX();
     showEarn = 0;
     engine::Ref<DropCoin> held(coin);

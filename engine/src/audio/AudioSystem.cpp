@@ -45,30 +45,31 @@ void AudioSystem::CloseDevice() {
 }
 
 void AudioSystem::StopAll() {
-    for (auto& [id, v] : voices_) backend_->Stop(id);
+    for (const Voice& v : voices_) backend_->Stop(v.id);
     voices_.clear();
 }
 
 void AudioSystem::BeginFrame() {
     // Sound runs on in real time: a paused game clock (timeScale 0) does not hold it.
     double dt = detail::TimeNow().unscaledDelta;
-    std::vector<int> ended;
-    for (auto& [id, v] : voices_) {
+    ended_.clear();
+    for (Voice& v : voices_) {
+        const int id = v.id;
         if (v.paused) continue;
         double length = v.clip->lengthSeconds();
         v.position += dt;
         if (v.loop) {
             if (length > 0) v.position = std::fmod(v.position, length);
-            if (backend_->reportsEnd() && !backend_->Sounding(id)) ended.push_back(id);
+            if (backend_->reportsEnd() && !backend_->Sounding(id)) ended_.push_back(id);
             continue;
         }
         if (v.position + kEndEpsilon >= length) v.position = length;
         bool over = backend_->reportsEnd() ? !backend_->Sounding(id) : v.position >= length;
-        if (over) ended.push_back(id);
+        if (over) ended_.push_back(id);
     }
-    for (int id : ended) {
+    for (int id : ended_) {
         backend_->Stop(id);
-        voices_.erase(id);
+        Erase(id);
     }
 }
 
@@ -76,40 +77,53 @@ int AudioSystem::Start(std::shared_ptr<const AudioClip> clip, float volume, bool
     if (!clip) return 0;
     int id = nextVoice_++;
     if (!backend_->Start(id, clip, std::clamp(volume, 0.f, 1.f), loop)) return 0;
-    voices_[id] = Voice{std::move(clip), loop, false, 0.0};
+    voices_.push_back(Voice{id, std::move(clip), loop, false, 0.0});
     return id;
 }
 
+const AudioSystem::Voice* AudioSystem::Find(int voice) const {
+    auto it = std::lower_bound(voices_.begin(), voices_.end(), voice,
+                               [](const Voice& v, int id) { return v.id < id; });
+    return it != voices_.end() && it->id == voice ? &*it : nullptr;
+}
+
+bool AudioSystem::Erase(int voice) {
+    const Voice* v = Find(voice);
+    if (!v) return false;
+    voices_.erase(voices_.begin() + (v - voices_.data()));
+    return true;
+}
+
 void AudioSystem::Stop(int voice) {
-    if (voices_.erase(voice)) backend_->Stop(voice);
+    if (Erase(voice)) backend_->Stop(voice);
 }
 
 void AudioSystem::SetPaused(int voice, bool paused) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || it->second.paused == paused) return;
-    it->second.paused = paused;
+    Voice* v = Find(voice);
+    if (!v || v->paused == paused) return;
+    v->paused = paused;
     backend_->SetPaused(voice, paused);
 }
 
 void AudioSystem::SetVolume(int voice, float volume) {
-    if (voices_.count(voice)) backend_->SetVolume(voice, std::clamp(volume, 0.f, 1.f));
+    if (Find(voice)) backend_->SetVolume(voice, std::clamp(volume, 0.f, 1.f));
 }
 
 void AudioSystem::SetLoop(int voice, bool loop) {
-    auto it = voices_.find(voice);
-    if (it == voices_.end() || it->second.loop == loop) return;
-    it->second.loop = loop;
-    backend_->SetLoop(voice, loop, it->second.clip->lengthSeconds() - it->second.position);
+    Voice* v = Find(voice);
+    if (!v || v->loop == loop) return;
+    v->loop = loop;
+    backend_->SetLoop(voice, loop, v->clip->lengthSeconds() - v->position);
 }
 
 bool AudioSystem::IsPaused(int voice) const {
-    auto it = voices_.find(voice);
-    return it != voices_.end() && it->second.paused;
+    const Voice* v = Find(voice);
+    return v && v->paused;
 }
 
 double AudioSystem::Time(int voice) const {
-    auto it = voices_.find(voice);
-    return it == voices_.end() ? 0.0 : it->second.position;
+    const Voice* v = Find(voice);
+    return v ? v->position : 0.0;
 }
 
 }  // namespace engine

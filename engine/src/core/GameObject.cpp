@@ -67,6 +67,7 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     transform_ = t.get();
     t->awoken_ = old->awoken_;
     t->running_ = old->running_;
+    t->poseWatched_ = old->poseWatched_;
     for (auto& c : components_) c->transform_ = t.get();
     t->transform_ = t.get();
     // The children now sit in a different kind of transform (a rectangle they may be laid out in).

@@ -10,6 +10,7 @@
 namespace engine {
 namespace {
 std::uint64_t worldVersions = 0;
+Transform::PoseHook poseHook = nullptr;
 
 Vector3 Rotate(Vector3 v, float degrees) {
     float r = degrees * Mathf::Deg2Rad;
@@ -33,10 +34,13 @@ void Transform::Touch() {
     OnPoseChanged();
 }
 
+void Transform::SetPoseHook(PoseHook hook) { poseHook = hook; }
+
 void Transform::InvalidateWorld() {
     positionKnown_ = angleKnown_ = scaleKnown_ = false;
     worldVersion_ = ++worldVersions;
     for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->OnWorldPoseChanged();
+    if (poseWatched_ && poseHook) poseHook(*this);
     for (Transform* c : children_) c->InvalidateWorld();
 }
 

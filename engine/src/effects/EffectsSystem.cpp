@@ -20,16 +20,18 @@ void EffectsSystem::LateFrame() {
     }
 
     std::erase_if(texts_, [](const Ref<FloatingText>& r) { return !r; });
-    auto texts = texts_;
-    for (auto& r : texts)
+    // A step may end texts or start new ones; it walks a copy kept between frames.
+    textsStepped_.assign(texts_.begin(), texts_.end());
+    for (auto& r : textsStepped_)
         if (FloatingText* t = r.get(); t && t->isRunning()) t->Step(dt);
+    textsStepped_.clear();
 }
 
 void EffectsSystem::StepTweens() {
     double now = Time::timeAsDouble();
     // Callbacks may start new tweens; those wait for the next frame.
-    auto snapshot = tweens_;
-    for (auto& s : snapshot) {
+    tweensStepped_.assign(tweens_.begin(), tweens_.end());
+    for (auto& s : tweensStepped_) {
         if (!s->alive) continue;
         Transform* t = s->target.get();
         if (!t || t->IsDestroyPending()) {
@@ -51,6 +53,7 @@ void EffectsSystem::StepTweens() {
         s->onComplete = nullptr;
         if (done) Guarded("Tween.OnComplete", done);
     }
+    tweensStepped_.clear();
     std::erase_if(tweens_, [](const auto& s) { return !s->alive; });
 }
 

@@ -62,11 +62,14 @@ void Debug::SetMainThread(std::thread::id id) { mainThread = id; }
 
 void Debug::LogMessage(LogType type, std::string_view message) {
     if (type == LogType::Debug && !debugOn) return;
-    std::string text(message);
-    if (echo) std::fprintf(stderr, "[%s] %s\n", Label(type), text.c_str());
+    if (echo) std::fprintf(stderr, "[%s] %.*s\n", Label(type), static_cast<int>(message.size()), message.data());
     if (reentry > 0) return;
     ++reentry;
-    std::vector<Entry> snapshot;
+    // One message at a time per thread (see reentry): its text and the listeners it goes to are kept per
+    // thread with their room, so logging allocates nothing once they are large enough.
+    thread_local std::string text;
+    thread_local std::vector<Entry> snapshot;
+    text.assign(message);
     {
         std::lock_guard lock(Mutex());
         snapshot = Listeners();
@@ -81,10 +84,19 @@ void Debug::LogMessage(LogType type, std::string_view message) {
             if (echo) std::fprintf(stderr, "[error] a log listener threw\n");
         }
     }
+    snapshot.clear();
     --reentry;
 }
 
 void Debug::Log(std::string_view m) { LogMessage(LogType::Log, m); }
+
+void Debug::LogParts(std::initializer_list<std::string_view> parts) {
+    // Per thread and kept: LogMessage copies the text before any listener could log again.
+    thread_local std::string joined;
+    joined.clear();
+    for (std::string_view part : parts) joined.append(part);
+    LogMessage(LogType::Log, joined);
+}
 void Debug::LogWarning(std::string_view m) { LogMessage(LogType::Warning, m); }
 void Debug::LogError(std::string_view m) { LogMessage(LogType::Error, m); }
 void Debug::LogDebug(std::string_view m) { LogMessage(LogType::Debug, m); }

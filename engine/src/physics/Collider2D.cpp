@@ -81,7 +81,10 @@ void Collider2D::Attach() {
         body_ = rb->body_;
         ownBody_ = false;
         rb->colliders_.push_back(this);
-        if (rb->transform() != transform()) rb->childColliders_ = true;
+        if (rb->transform() != transform()) {
+            rb->childColliders_ = true;
+            transform()->WatchPose();  // moving it alone reshapes the body
+        }
     } else {
         b2BodyDef def;
         def.type = b2_staticBody;

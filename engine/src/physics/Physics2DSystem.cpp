@@ -28,12 +28,16 @@ class Physics2DSystem::Listener final : public b2ContactListener {
 namespace {
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 // The behaviours on a collider's object that hear its contacts (colliders themselves do not).
-std::vector<Ref<Behaviour>> Hearers(Collider2D& c) {
-    std::vector<Ref<Behaviour>> out;
+void Hearers(Collider2D& c, std::vector<Ref<Behaviour>>& out) {
     for (auto& comp : c.gameObject()->components())
         if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !dynamic_cast<Collider2D*>(b)) out.push_back(b);
-    return out;
 }
+}  // namespace
+
+namespace {
+// The system the transforms' pose hook reports to: the newest one. An older one still running scans
+// every body instead.
+Physics2DSystem* hearing = nullptr;
 }  // namespace
 
 Physics2DSystem::Physics2DSystem()
@@ -41,6 +45,10 @@ Physics2DSystem::Physics2DSystem()
       listener_(std::make_unique<Listener>(*this)),
       sweepNeed_(std::make_unique<physics::SweepNeed>()) {
     world_->SetContactListener(listener_.get());
+    hearing = this;
+    Transform::SetPoseHook([](Transform& t) {
+        if (hearing) hearing->OnPoseChanged(t);
+    });
 }
 
 Physics2DSystem::~Physics2DSystem() {
@@ -63,6 +71,7 @@ Physics2DSystem::~Physics2DSystem() {
         c->attached_ = false;
     }
     world_->SetContactListener(nullptr);
+    if (hearing == this) hearing = nullptr;
 }
 
 Vector2 Physics2DSystem::gravity() const { return physics::FromB2(world_->GetGravity()); }
@@ -156,6 +165,7 @@ void Physics2DSystem::DestroyBody(b2Body* b) {
 void Physics2DSystem::AddBody(Rigidbody2D* rb) {
     rb->index_ = bodies_.size();
     bodies_.push_back(rb);
+    rb->transform()->WatchPose();
 }
 
 void Physics2DSystem::RemoveBody(Rigidbody2D* rb) {
@@ -169,6 +179,7 @@ void Physics2DSystem::RemoveBody(Rigidbody2D* rb) {
 void Physics2DSystem::AddStatic(Collider2D* c) {
     c->staticIndex_ = statics_.size();
     statics_.push_back(c);
+    c->transform()->WatchPose();
 }
 
 void Physics2DSystem::RemoveStatic(Collider2D* c) {
@@ -181,46 +192,92 @@ void Physics2DSystem::RemoveStatic(Collider2D* c) {
 
 // --- poses ------------------------------------------------------------------------------------
 
+void Physics2DSystem::OnPoseChanged(Transform& t) {
+    if (&t == pulling_ || scanAll_) return;
+    // Bounded: a long run of changes with no step between (a paused game) falls back to one scan.
+    if (moved_.size() > 4 * (bodies_.size() + statics_.size()) + 64) {
+        scanAll_ = true;
+        moved_.clear();
+        return;
+    }
+    moved_.emplace_back(&t);
+}
+
 void Physics2DSystem::PushPoses() {
-    // Bodies whose transform chain changed since the last write are teleported there; velocity stays.
-    // Indexed loops: a rebuild below may not add bodies, but stays safe if it ever does.
-    for (std::size_t i = 0; i < bodies_.size(); ++i) {
-        Rigidbody2D* rb = bodies_[i];
-        Transform* t = rb->transform();
-        std::uint64_t key = physics::PoseKey(t);
-        bool moved = key != rb->poseKey_;
-        if (moved) {
-            rb->poseKey_ = key;
-            Vector3 p = t->position();
-            float a = t->angle() * Mathf::Deg2Rad;
-            rb->body_->SetTransform({p.x, p.y}, a);
-            if (rb->bodyType_ != RigidbodyType2D::Static) rb->body_->SetAwake(true);
-            rb->lastPosition_ = {p.x, p.y};
-            rb->lastAngle_ = a;
-        }
-        if (!moved && !rb->childColliders_) continue;
-        auto cols = rb->colliders_;
-        for (Collider2D* c : cols) {
-            Transform* ct = c->transform();
-            bool reshape = false;
-            if (ct != t) reshape = physics::PoseKey(ct, t) != c->poseKey_;
-            if (moved && !reshape) reshape = !(ct->lossyScale() == c->scale_);
-            if (reshape) c->Rebuild();
-        }
-        if (moved)
-            for (Collider2D* c : rb->colliders_) WakeTouching(*c);
+    if (hearing != this || scanAll_) {
+        scanAll_ = false;
+        moved_.clear();
+        for (std::size_t i = 0; i < bodies_.size(); ++i) PushBody(bodies_[i]);
+        for (std::size_t i = 0; i < statics_.size(); ++i) PushStatic(statics_[i]);
+        return;
     }
-    for (std::size_t i = 0; i < statics_.size(); ++i) {
-        Collider2D* c = statics_[i];
-        Transform* t = c->transform();
-        std::uint64_t key = physics::PoseKey(t);
-        if (key == c->poseKey_) continue;
+    if (moved_.empty()) return;
+    // Only what the hook reported, in the order a scan of every body would take (Box2D's results
+    // depend on the order bodies are teleported in).
+    pushBodies_.clear();
+    pushStatics_.clear();
+    for (const Ref<Transform>& r : moved_) {
+        Transform* t = r.get();
+        if (!t) continue;
+        for (auto& comp : t->gameObject()->components()) {
+            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
+                if (rb->body_ && rb->system_ == this) pushBodies_.push_back(rb);
+            } else if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->attached_ && c->system_ == this) {
+                if (c->ownBody_)
+                    pushStatics_.push_back(c);
+                else if (c->rigidbody_ && c->rigidbody_->transform() != t)
+                    pushBodies_.push_back(c->rigidbody_);
+            }
+        }
+    }
+    moved_.clear();
+    auto byIndex = [](auto* a, auto* b) { return a->index_ < b->index_; };
+    std::sort(pushBodies_.begin(), pushBodies_.end(), byIndex);
+    pushBodies_.erase(std::unique(pushBodies_.begin(), pushBodies_.end()), pushBodies_.end());
+    std::sort(pushStatics_.begin(), pushStatics_.end(),
+              [](Collider2D* a, Collider2D* b) { return a->staticIndex_ < b->staticIndex_; });
+    pushStatics_.erase(std::unique(pushStatics_.begin(), pushStatics_.end()), pushStatics_.end());
+    for (Rigidbody2D* rb : pushBodies_) PushBody(rb);
+    for (Collider2D* c : pushStatics_) PushStatic(c);
+}
+
+void Physics2DSystem::PushBody(Rigidbody2D* rb) {
+    // A body whose transform chain changed since the last write is teleported there; velocity stays.
+    Transform* t = rb->transform();
+    std::uint64_t key = physics::PoseKey(t);
+    bool moved = key != rb->poseKey_;
+    if (moved) {
+        rb->poseKey_ = key;
         Vector3 p = t->position();
-        c->body_->SetTransform({p.x, p.y}, t->angle() * Mathf::Deg2Rad);
-        if (!(t->lossyScale() == c->scale_)) c->Rebuild();
-        c->poseKey_ = key;
-        WakeTouching(*c);
+        float a = t->angle() * Mathf::Deg2Rad;
+        rb->body_->SetTransform({p.x, p.y}, a);
+        if (rb->bodyType_ != RigidbodyType2D::Static) rb->body_->SetAwake(true);
+        rb->lastPosition_ = {p.x, p.y};
+        rb->lastAngle_ = a;
     }
+    if (!moved && !rb->childColliders_) return;
+    // Indexed: a rebuild may not add colliders, but stays safe if it ever does.
+    for (std::size_t i = 0; i < rb->colliders_.size(); ++i) {
+        Collider2D* c = rb->colliders_[i];
+        Transform* ct = c->transform();
+        bool reshape = false;
+        if (ct != t) reshape = physics::PoseKey(ct, t) != c->poseKey_;
+        if (moved && !reshape) reshape = !(ct->lossyScale() == c->scale_);
+        if (reshape) c->Rebuild();
+    }
+    if (moved)
+        for (Collider2D* c : rb->colliders_) WakeTouching(*c);
+}
+
+void Physics2DSystem::PushStatic(Collider2D* c) {
+    Transform* t = c->transform();
+    std::uint64_t key = physics::PoseKey(t);
+    if (key == c->poseKey_) return;
+    Vector3 p = t->position();
+    c->body_->SetTransform({p.x, p.y}, t->angle() * Mathf::Deg2Rad);
+    if (!(t->lossyScale() == c->scale_)) c->Rebuild();
+    c->poseKey_ = key;
+    WakeTouching(*c);
 }
 
 void Physics2DSystem::PullPoses() {
@@ -231,8 +288,10 @@ void Physics2DSystem::PullPoses() {
         float a = rb->body_->GetAngle();
         if (p == rb->lastPosition_ && a == rb->lastAngle_) continue;
         Transform* t = rb->transform();
+        pulling_ = t;  // the hook need not report the pose this very write makes
         t->SetPosition({p.x, p.y, t->position().z});
         if (a != rb->lastAngle_) t->SetAngle(a * Mathf::Rad2Deg);
+        pulling_ = nullptr;
         rb->lastPosition_ = p;
         rb->lastAngle_ = a;
         rb->poseKey_ = physics::PoseKey(t);
@@ -282,7 +341,7 @@ void Physics2DSystem::OnContactBegin(b2Contact* contact) {
     }
     if (!ca || !cb || ca == cb || !ca->attached_ || !cb->attached_) return;
     PairKey key = KeyOf(*ca, *cb);
-    auto [it, inserted] = pairs_.try_emplace(key);
+    auto [it, inserted] = EmplacePair(key);
     Pair& pair = it->second;
     if (inserted) {
         Collider2D* trigger = fa->IsSensor() ? ca : cb;
@@ -326,7 +385,20 @@ void Physics2DSystem::ErasePair(const PairKey& key, Pair& pair) {
         std::erase(t->touching_, key.lo == t->GetInstanceID() ? key.hi : key.lo);
     if (Collider2D* o = pair.other.get())
         std::erase(o->touching_, key.lo == o->GetInstanceID() ? key.hi : key.lo);
-    pairs_.erase(key);
+    // The map's node is kept for the next pair that opens: coins entering and leaving triggers all the
+    // time would otherwise allocate one each time.
+    spareNodes_.push_back(pairs_.extract(key));
+    spareNodes_.back().mapped() = Pair{};
+}
+
+std::pair<Physics2DSystem::PairMap::iterator, bool> Physics2DSystem::EmplacePair(const PairKey& key) {
+    if (auto it = pairs_.find(key); it != pairs_.end()) return {it, false};
+    if (spareNodes_.empty()) return pairs_.try_emplace(key);
+    PairMap::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = key;
+    auto placed = pairs_.insert(std::move(node));
+    return {placed.position, placed.inserted};
 }
 
 void Physics2DSystem::SweepEmptyPairs(std::vector<PairKey>& keys) {
@@ -392,14 +464,20 @@ void Physics2DSystem::RecordTouch(b2Contact* contact, Collider2D* a, Collider2D*
 
 void Physics2DSystem::DispatchTouches() {
     if (touches_.empty()) return;
-    auto touches = std::move(touches_);
+    // Swapped, not moved: both lists keep their room for the steps to come.
+    touchesDispatched_.swap(touches_);
     touches_.clear();
-    if (Application::isQuitting()) return;
+    if (!Application::isQuitting()) DeliverTouches(touchesDispatched_);
+    touchesDispatched_.clear();
+}
+
+void Physics2DSystem::DeliverTouches(const std::vector<Touch>& touches) {
     for (const Touch& t : touches) {
         Collider2D* self = t.self.get();
         if (!self || !t.other || !self->isRunning() || self->IsDestroyPending()) continue;
-        std::vector<Ref<Behaviour>> targets = Hearers(*self);
-        for (auto& target : targets) {
+        ScratchStack<Ref<Behaviour>>::Lease targets(hearers_);
+        Hearers(*self, *targets);
+        for (auto& target : *targets) {
             Behaviour* b = target.get();
             if (!t.self || !t.other) break;
             if (!b || !b->isRunning() || !b->gameObject()->activeInHierarchy()) continue;
@@ -420,9 +498,10 @@ bool Physics2DSystem::EnterStillValid(const PairKey& key) const {
 void Physics2DSystem::Deliver(Collider2D& self, Collider2D& other, bool enter, const PairKey* enterKey,
                               bool triggerSide) {
     Ref<Collider2D> selfRef(&self), otherRef(&other);
-    std::vector<Ref<Behaviour>> targets = Hearers(self);
+    ScratchStack<Ref<Behaviour>>::Lease targets(hearers_);
+    Hearers(self, *targets);
     bool marked = false;
-    for (auto& target : targets) {
+    for (auto& target : *targets) {
         if (!selfRef || !otherRef) return;
         if (enterKey && !EnterStillValid(*enterKey)) return;
         Behaviour* b = target.get();

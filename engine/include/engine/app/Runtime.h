@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Barrier.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
 
@@ -96,10 +97,13 @@ public:
 
 private:
     // Module phases sit behind the exception barrier too: a failing module costs its phase, not the frame.
+    // A phase runs over the modules there were when it began (a module found on first use joins the next
+    // one), and may start another phase; each depth keeps its copy, so a steady frame allocates nothing.
     template <class F>
     void EachSystem(const char* phase, F&& f) {
-        auto snapshot = order_;
-        for (System* s : snapshot) Guarded(phase, [&] { f(*s); });
+        ScratchStack<System*>::Lease snapshot(phaseCopies_);
+        snapshot->assign(order_.begin(), order_.end());
+        for (System* s : *snapshot) Guarded(phase, [&] { f(*s); });
     }
     std::unique_ptr<Clock> clock_;
     ManualClock* manual_ = nullptr;
@@ -109,6 +113,7 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::uint64_t id_ = 0;  // this runtime's place in generation()
     std::vector<System*> order_;
+    ScratchStack<System*> phaseCopies_;
     std::unique_ptr<World> world_;
 };
 

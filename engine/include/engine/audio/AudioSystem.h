@@ -2,7 +2,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioClip.h"
@@ -38,7 +39,7 @@ public:
     void SetVolume(int voice, float volume);
     void SetLoop(int voice, bool loop);
     // Started and not yet ended or stopped (paused voices included).
-    bool IsLive(int voice) const { return voices_.count(voice) > 0; }
+    bool IsLive(int voice) const { return Find(voice) != nullptr; }
     bool IsPaused(int voice) const;
     // Seconds into the clip; 0 for no live voice.
     double Time(int voice) const;
@@ -46,16 +47,23 @@ public:
 
 private:
     struct Voice {
+        int id = 0;
         std::shared_ptr<const AudioClip> clip;
         bool loop = false;
         bool paused = false;
         double position = 0;
     };
     void StopAll();
+    const Voice* Find(int voice) const;
+    Voice* Find(int voice) { return const_cast<Voice*>(std::as_const(*this).Find(voice)); }
+    bool Erase(int voice);
 
     std::unique_ptr<AudioBackend> backend_;
     bool deviceOpen_ = false;
-    std::unordered_map<int, Voice> voices_;
+    // In id order (ids only grow, so a new voice goes last); a vector, so that playing a sound every
+    // frame does not allocate once it has room.
+    std::vector<Voice> voices_;
+    std::vector<int> ended_;  // a frame's ended voices, kept for its room
     int nextVoice_ = 1;
 };
 

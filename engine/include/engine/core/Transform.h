@@ -74,6 +74,12 @@ public:
     // either of the two goes away.
     void AddWatcher(TransformWatcher* w);
     void RemoveWatcher(TransformWatcher* w);
+    // A module that must hear of changes to the world pose of some transforms (physics, for those that
+    // carry bodies and colliders) sets one hook and marks those transforms: each change that moves a
+    // marked transform's world version on (its own pose, one above it, its parent) calls the hook with it.
+    using PoseHook = void (*)(Transform&);
+    static void SetPoseHook(PoseHook hook);
+    void WatchPose() { poseWatched_ = true; }
 
 protected:
     virtual void OnPoseChanged() {}
@@ -92,6 +98,7 @@ private:
     std::uint64_t poseVersion_ = 0;
     std::uint64_t worldVersion_ = 0;
     TransformWatcher* watchers_ = nullptr;  // a list through the watchers themselves
+    bool poseWatched_ = false;
     // World pose, computed as on demand and kept until this transform or one above it changes.
     mutable Vector3 worldPosition_{};
     mutable float worldAngle_ = 0;

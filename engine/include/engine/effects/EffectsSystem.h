@@ -53,6 +53,9 @@ private:
     std::vector<Ref<ParticleSystem>> particleSystems_;
     std::vector<Ref<FloatingText>> texts_;
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;
+    // The copies a frame's step walks, kept so that their room is not made again every frame.
+    std::vector<Ref<FloatingText>> textsStepped_;
+    std::vector<std::shared_ptr<detail::TweenState>> tweensStepped_;
 };
 
 }  // namespace engine

@@ -6,8 +6,16 @@
 #include <vector>
 
 #include "engine/core/Barrier.h"
+#include "engine/core/ScratchStack.h"
 
 namespace engine {
+
+namespace detail {
+inline ScratchStack<std::shared_ptr<void>>& EventSnapshots() {
+    thread_local ScratchStack<std::shared_ptr<void>> lists;
+    return lists;
+}
+}  // namespace detail
 
 // A multicast callback list. Listeners run in subscription order, each behind the exception barrier.
 // Subscribing or unsubscribing during a call is safe: a listener removed meanwhile is not called,
@@ -40,8 +48,12 @@ public:
     bool empty() const { return slots_.empty(); }
 
     void Invoke(Args... args) const {
-        auto snapshot = slots_;
-        for (auto& s : snapshot) {
+        // The call walks a copy (which outlives the event, should a listener end its owner) kept per
+        // thread and depth with its room, so invoking allocates nothing.
+        ScratchStack<std::shared_ptr<void>>::Lease snapshot(detail::EventSnapshots());
+        snapshot->assign(slots_.begin(), slots_.end());
+        for (auto& held : *snapshot) {
+            auto* s = static_cast<Slot*>(held.get());
             if (s->removed) continue;
             Guarded("event listener", [&] { s->fn(args...); });
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -18,6 +19,9 @@ public:
     using ExceptionHook = std::function<void(const std::string& typeName, const std::string& message)>;
 
     static void Log(std::string_view message);
+    // The parts joined into one message, without building a string of them first (lines logged for
+    // every coin on the board).
+    static void LogParts(std::initializer_list<std::string_view> parts);
     static void LogWarning(std::string_view message);
     static void LogError(std::string_view message);
     // A debug line (from here or LogMessage) reaches neither standard error nor any listener while the

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/app/Runtime.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Object.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/math/Vector.h"
 #include "engine/physics/ContinuousCollision.h"
 
@@ -22,6 +24,7 @@ class Rigidbody2D;
 namespace physics {
 class SweepNeed;
 }
+class Transform;
 
 // The 2D physics module over Box2D. Each fixed step, after every FixedUpdate: transforms that moved
 // are pushed into their bodies, the world steps, moved bodies are written back to their transforms,
@@ -129,16 +132,29 @@ private:
     void AddStatic(Collider2D* c);
     void RemoveStatic(Collider2D* c);
     void PushPoses();
+    void PushBody(Rigidbody2D* rb);
+    void PushStatic(Collider2D* c);
     void PullPoses();
     // A shape or body came, went or changed kind: the thinnest solid is measured again.
     void ShapesChanged();
     void DecideSweep(float dt);
+    // Transforms of bodies and colliders tell this system when they change (the pose hook), so a step
+    // pushes only those instead of looking at every body.
+    void OnPoseChanged(Transform& t);
+    std::vector<Ref<Transform>> moved_;
+    bool scanAll_ = false;            // too many changes were heard: the next push looks at every body
+    const Transform* pulling_ = nullptr;  // the transform PullPoses is writing
+    std::vector<Rigidbody2D*> pushBodies_;  // kept for their room
+    std::vector<Collider2D*> pushStatics_;
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> statics_;
-    std::unordered_map<PairKey, Pair, PairHash> pairs_;
+    using PairMap = std::unordered_map<PairKey, Pair, PairHash>;
+    PairMap pairs_;
+    std::vector<PairMap::node_type> spareNodes_;  // nodes of closed pairs, for the next ones
+    std::pair<PairMap::iterator, bool> EmplacePair(const PairKey& key);
     std::vector<PairKey>
         emptyPairs_;  // pairs left without contacts by a rebuild, checked after the next step
     std::vector<Event> events_;
@@ -148,8 +164,12 @@ private:
         Vector2 relativeVelocity;
     };
     std::vector<Touch> touches_;
+    std::vector<Touch> touchesDispatched_;  // the step's touches while they are delivered
     void RecordTouch(b2Contact* contact, Collider2D* a, Collider2D* b);
     void DispatchTouches();
+    void DeliverTouches(const std::vector<Touch>& touches);
+    // The behaviours a contact is delivered to, per depth of delivery (a callback may cause another).
+    ScratchStack<Ref<Behaviour>> hearers_;
     bool dispatching_ = false;
     bool rebuilding_ = false;
     std::vector<std::function<void()>> deferred_;
