@@ -20,6 +20,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/store/PrefsFlusher.h"
 #include "engine/store/PrefsStore.h"
+#include "support/FreshGame.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -72,20 +73,15 @@ class LockHolder {
 class LockedStoreFrames : public ::testing::Test {
   protected:
     LockedStoreFrames() {
-        engine::Debug::SetConsoleEcho(false);
-        engine::Prefs::Close();
-        engine::Application::SetPersistentDataPath(dir.path().string());
-        Common::CLogger::Reset();
         // A returning player: the tutorial would hold the first play back.
         Common::PlayerPrefsExtend::SaveInt(GameGlobalManager::saveKey_Guide_1, 1);
         MainScene::Register();
     }
     ~LockedStoreFrames() override {
         engine::SceneManager::Reset();
-        Common::CLogger::Reset();
-        engine::Prefs::Close();
     }
     test::ScratchFolder dir;
+    test::FreshStore store{dir};
 };
 
 TEST_F(LockedStoreFrames, EveryFrameStaysShortWhileAnotherProcessHoldsTheLock) {

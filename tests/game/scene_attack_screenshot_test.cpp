@@ -21,6 +21,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
 #include "engine/store/Prefs.h"
+#include "support/FreshGame.h"
 #include "support/RenderHelpers.h"
 #include "support/ScratchFolder.h"
 
@@ -30,22 +31,13 @@ using test::CountNear;
 
 class SceneAttackShot : public ::testing::Test {
   protected:
-    SceneAttackShot() {
-        engine::Debug::SetConsoleEcho(false);
-        engine::Prefs::Close();
-        engine::Application::SetPersistentDataPath(dir.path().string());
-        Common::CLogger::Reset();
-    }
-    ~SceneAttackShot() override {
-        Common::CLogger::Reset();
-        engine::Prefs::Close();
-    }
     // Screen pixels of a world point: the view is 16 units high, centred on the origin.
     static int X(float x) { return static_cast<int>(270 + 60 * x); }
     static int Y(float y) { return static_cast<int>(480 - 60 * y); }
 
     test::ScratchFolder dir;
     engine::Runtime rt;
+    test::FreshStore store{dir};
 };
 
 TEST_F(SceneAttackShot, AttacksShowTheirFlightsBurstsNumbersAndTheHitPointsLeft) {

@@ -13,6 +13,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Texture.h"
 #include "engine/store/Prefs.h"
+#include "support/FreshGame.h"
 #include "support/LogCapture.h"
 #include "support/RenderHelpers.h"
 #include "support/ScratchFolder.h"
@@ -24,16 +25,6 @@ using test::CountNear;
 
 class ScenePlayShot : public ::testing::Test {
   protected:
-    ScenePlayShot() {
-        engine::Debug::SetConsoleEcho(false);
-        engine::Prefs::Close();
-        engine::Application::SetPersistentDataPath(dir.path().string());
-        Common::CLogger::Reset();
-    }
-    ~ScenePlayShot() override {
-        Common::CLogger::Reset();
-        engine::Prefs::Close();
-    }
     // Plays one coin by itself for `frames` frames and answers the frame then on screen.
     engine::Texture ShotAfter(int frames) {
         engine::Random::InitState(2);
@@ -55,6 +46,7 @@ class ScenePlayShot : public ::testing::Test {
     test::ScratchFolder dir;
     test::LogCapture log;
     engine::Runtime rt;
+    test::FreshStore store{dir};
 };
 
 TEST_F(ScenePlayShot, ShowsBoardCoinTriggersAndLabels) {

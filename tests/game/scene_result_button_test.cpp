@@ -17,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/render/RenderModule.h"
 #include "engine/store/Prefs.h"
+#include "support/FreshGame.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -24,18 +25,12 @@ namespace {
 class SceneResultButton : public ::testing::Test {
   protected:
     SceneResultButton() {
-        engine::Debug::SetConsoleEcho(false);
-        engine::Prefs::Close();
-        engine::Application::SetPersistentDataPath(dir.path().string());
-        Common::CLogger::Reset();
         // A returning player: the tutorial would hold the first play back.
         Common::PlayerPrefsExtend::SaveInt(GameGlobalManager::saveKey_Guide_1, 1);
         MainScene::Register();
     }
     ~SceneResultButton() override {
         engine::SceneManager::Reset();
-        Common::CLogger::Reset();
-        engine::Prefs::Close();
     }
     // A run of the game: its own runtime with the main scene loaded.
     std::unique_ptr<engine::Runtime> Run() {
@@ -61,6 +56,7 @@ class SceneResultButton : public ::testing::Test {
     }
 
     test::ScratchFolder dir;
+    test::FreshStore store{dir};
 };
 
 TEST_F(SceneResultButton, FollowsTheWindowThroughDestroyAndRebuild) {

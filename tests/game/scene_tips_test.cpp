@@ -12,22 +12,13 @@
 #include "engine/Engine.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/EventSystem.h"
+#include "support/FreshGame.h"
 #include "support/ScratchFolder.h"
 
 namespace {
 
 class SceneTips : public ::testing::Test {
   protected:
-    SceneTips() {
-        engine::Debug::SetConsoleEcho(false);
-        engine::Prefs::Close();
-        engine::Application::SetPersistentDataPath(dir.path().string());
-        Common::CLogger::Reset();
-    }
-    ~SceneTips() override {
-        Common::CLogger::Reset();
-        engine::Prefs::Close();
-    }
     static bool Under(engine::GameObject* go, const engine::Component* root) {
         for (engine::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
             if (t == root->transform()) return true;
@@ -36,6 +27,7 @@ class SceneTips : public ::testing::Test {
 
     test::ScratchFolder dir;
     engine::Runtime rt;
+    test::FreshStore store{dir};
 };
 
 TEST_F(SceneTips, ATipStaysOverAWindowOpenedAfterIt) {

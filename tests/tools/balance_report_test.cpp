@@ -15,6 +15,7 @@
 #include "engine/Engine.h"
 #include "engine/render/RenderModule.h"
 #include "engine/store/Prefs.h"
+#include "support/FreshGame.h"
 #include "support/LogCapture.h"
 #include "support/LoggedPayments.h"
 #include "support/ScratchFolder.h"
@@ -24,20 +25,13 @@ namespace {
 class BalanceReport : public ::testing::Test {
   protected:
     BalanceReport() {
-        engine::Debug::SetConsoleEcho(false);
-        engine::Prefs::Close();
-        engine::Application::SetPersistentDataPath(dir.path().string());
-        Common::CLogger::Reset();
         rt.Get<engine::RenderModule>().SetDrawFrames(false);
         MainScene::Build();
         rt.RunFrames(2);
     }
-    ~BalanceReport() override {
-        Common::CLogger::Reset();
-        engine::Prefs::Close();
-    }
     test::ScratchFolder dir;
     engine::Runtime rt;
+    test::FreshStore store{dir};
 };
 
 // A plain rune, a monster with its attackers and the coin-ending monster with its own: every play the
