@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,6 +117,44 @@ TEST_F(SceneModel, AWorldPoseFollowsEveryChangeAboveIt) {
         EXPECT_NEAR(t->angle(), step.angle, 1e-4) << step.what;
         EXPECT_NEAR(t->lossyScale().x, step.scale, 1e-4) << step.what;
     }
+}
+
+// Physics writes a moved body's pose back as one change: the same local pose as the two separate
+// writes, under a moved, turned and scaled parent, and one report to those watching.
+TEST_F(SceneModel, PositionAndAngleSetTogetherAreOneChangeToTheSamePose) {
+    struct Counter final : TransformWatcher {
+        int heard = 0;
+        void OnWorldPoseChanged() override { ++heard; }
+    };
+    auto* parent = GameObject::Create("parent");
+    parent->transform()->SetPosition({3, -1, 0});
+    parent->transform()->SetLocalAngle(37);
+    parent->transform()->SetLocalScale({2, 2, 1});
+    auto* apart = GameObject::Create("apart");
+    auto* together = GameObject::Create("together");
+    auto* below = GameObject::Create("below");
+    apart->transform()->SetParent(parent->transform(), false);
+    together->transform()->SetParent(parent->transform(), false);
+    below->transform()->SetParent(together->transform(), false);
+    below->transform()->SetLocalPosition({1, 0, 0});
+    Counter watcher;
+    together->transform()->AddWatcher(&watcher);
+    (void)below->transform()->position();  // remembered before the change
+
+    apart->transform()->SetPosition({5.25f, 4.5f, 0});
+    apart->transform()->SetAngle(121.5f);
+    together->transform()->SetPositionAndAngle({5.25f, 4.5f, 0}, 121.5f);
+
+    EXPECT_EQ(together->transform()->localPosition(), apart->transform()->localPosition());
+    EXPECT_EQ(together->transform()->localAngle(), apart->transform()->localAngle());
+    EXPECT_NEAR(together->transform()->position().x, 5.25f, 1e-4);
+    EXPECT_NEAR(together->transform()->position().y, 4.5f, 1e-4);
+    EXPECT_NEAR(together->transform()->angle(), 121.5f, 1e-4);
+    EXPECT_EQ(watcher.heard, 1);
+    // What hangs below follows at once: one unit along the turned x axis.
+    EXPECT_NEAR(below->transform()->position().x, 5.25f + 2 * std::cos(121.5f * Mathf::Deg2Rad), 1e-4);
+    EXPECT_NEAR(below->transform()->position().y, 4.5f + 2 * std::sin(121.5f * Mathf::Deg2Rad), 1e-4);
+    together->transform()->RemoveWatcher(&watcher);
 }
 
 TEST_F(SceneModel, ActiveSelfAndInHierarchy) {

@@ -206,6 +206,12 @@ void Transform::SetAngle(float d) {
     Touch();
 }
 
+void Transform::SetPositionAndAngle(Vector3 p, float d) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    localAngle_ = parent_ ? d - parent_->angle() : d;
+    Touch();
+}
+
 Vector3 Transform::lossyScale() const {
     if (!scaleKnown_) {
         if (parent_) {

@@ -7,6 +7,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/core/Barrier.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Physics2D.h"
 #include "physics/PoseKey.h"
@@ -30,7 +31,8 @@ Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->G
 // The behaviours on a collider's object that hear its contacts (colliders themselves do not).
 void Hearers(Collider2D& c, std::vector<Ref<Behaviour>>& out) {
     for (auto& comp : c.gameObject()->components())
-        if (auto* b = dynamic_cast<Behaviour*>(comp.get()); b && !dynamic_cast<Collider2D*>(b)) out.push_back(b);
+        if (auto* b = detail::ComponentCast<Behaviour>(comp.get()); b && !detail::ComponentCast<Collider2D>(b))
+            out.push_back(b);
 }
 }  // namespace
 
@@ -220,9 +222,10 @@ void Physics2DSystem::PushPoses() {
         Transform* t = r.get();
         if (!t) continue;
         for (auto& comp : t->gameObject()->components()) {
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(comp.get())) {
+            if (auto* rb = detail::ComponentCast<Rigidbody2D>(comp.get())) {
                 if (rb->body_ && rb->system_ == this) pushBodies_.push_back(rb);
-            } else if (auto* c = dynamic_cast<Collider2D*>(comp.get()); c && c->attached_ && c->system_ == this) {
+            } else if (auto* c = detail::ComponentCast<Collider2D>(comp.get());
+                       c && c->attached_ && c->system_ == this) {
                 if (c->ownBody_)
                     pushStatics_.push_back(c);
                 else if (c->rigidbody_ && c->rigidbody_->transform() != t)
@@ -289,8 +292,10 @@ void Physics2DSystem::PullPoses() {
         if (p == rb->lastPosition_ && a == rb->lastAngle_) continue;
         Transform* t = rb->transform();
         pulling_ = t;  // the hook need not report the pose this very write makes
-        t->SetPosition({p.x, p.y, t->position().z});
-        if (a != rb->lastAngle_) t->SetAngle(a * Mathf::Rad2Deg);
+        if (a != rb->lastAngle_)
+            t->SetPositionAndAngle({p.x, p.y, t->position().z}, a * Mathf::Rad2Deg);
+        else
+            t->SetPosition({p.x, p.y, t->position().z});
         pulling_ = nullptr;
         rb->lastPosition_ = p;
         rb->lastAngle_ = a;

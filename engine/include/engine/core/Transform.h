@@ -55,6 +55,8 @@ public:
     void SetPosition(Vector3 p);
     float angle() const;
     void SetAngle(float degrees);
+    // Both at once, as one change (the world pose is recomputed and reported once, not twice).
+    void SetPositionAndAngle(Vector3 p, float degrees);
     Vector3 lossyScale() const;
 
     Vector3 TransformPoint(Vector3 local) const;
