@@ -104,6 +104,7 @@ struct Shared {
     std::mutex mutex;
     int holders = 0;
     std::map<std::pair<std::string, int>, JsonFile> files;
+    std::map<std::string, std::shared_ptr<std::shared_ptr<const void>>> slots;
 };
 Shared& Reads() {
     static Shared s;
@@ -133,6 +134,15 @@ JsonFile ReadJsonFile(const std::string& path, int maxDepth) {
     return file;
 }
 
+std::shared_ptr<std::shared_ptr<const void>> SharedFileSlot(const std::string& path) {
+    Shared& shared = Reads();
+    std::lock_guard lock(shared.mutex);
+    if (shared.holders == 0) return nullptr;
+    auto& slot = shared.slots[std::filesystem::path(path).lexically_normal().string()];
+    if (!slot) slot = std::make_shared<std::shared_ptr<const void>>();
+    return slot;
+}
+
 SharedJsonReads::SharedJsonReads() {
     std::lock_guard lock(Reads().mutex);
     ++Reads().holders;
@@ -140,7 +150,10 @@ SharedJsonReads::SharedJsonReads() {
 
 SharedJsonReads::~SharedJsonReads() {
     std::lock_guard lock(Reads().mutex);
-    if (--Reads().holders == 0) Reads().files.clear();
+    if (--Reads().holders == 0) {
+        Reads().files.clear();
+        Reads().slots.clear();
+    }
 }
 
 }  // namespace engine
