@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -11,6 +12,7 @@
 #include "engine/app/Settings.h"
 #include "engine/log/Debug.h"
 #include "engine/store/PrefsKeyFile.h"
+#include "store/PrefsCrypto.h"
 #include "store/PrefsFiles.h"
 
 namespace engine {
@@ -70,6 +72,9 @@ Opened& Current() {
     // (see Slot), and the library's own clean-up at exit would only make every run end later.
     static const bool cryptoKept = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
     (void)cryptoKept;
+    // The library's set-up is work for the processor, done beside the disk's syncs of a fresh
+    // install's key file and store; every way out of here waits for it.
+    auto cryptoReady = std::async(std::launch::async | std::launch::deferred, prefs_crypto::Prepare);
     s = Opened{};
     s.folder = folder;
     s.path = path;

@@ -84,11 +84,12 @@ std::optional<Keys> DeriveKeys(std::string_view material) {
     Keys k{};
     if (!Hkdf(secret, "entry names", k.keyHash) || !Hkdf(secret, "entry values", k.cipher))
         return std::nullopt;
-    // The cipher and the hash are looked up here, where the store opens (on a thread of its own at
-    // start-up), so the first value read or written does not build the library's tables for them.
-    Gcm();
-    Sha256();
     return k;
+}
+
+void Prepare() {
+    Sha256();
+    Gcm();
 }
 
 std::optional<Key> KeyedHash(const Key& key, std::string_view data) {
