@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
     ProcessSetup::Apply();
     Options opt;
     if (auto exitCode = CommandLine::Parse(argc, argv, opt)) return *exitCode;
+    // The crypto library's set-up takes milliseconds: it runs while the folders are looked at and the
+    // content is read, so the store finds it done.
+    std::future<void> cryptoSetUp =
+        std::async(std::launch::async | std::launch::deferred, engine::Prefs::PrepareCrypto);
     // Ctrl+C and a polite kill end the run like closing the window does. Installed before SDL starts,
     // so SDL leaves these handlers in place.
     std::signal(SIGINT, OnSignal);
