@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
     ProcessSetup::Apply();
     Options opt;
     if (auto exitCode = CommandLine::Parse(argc, argv, opt)) return *exitCode;
+    // The crypto library's set-up takes milliseconds: it runs while the folders are looked at and the
+    // content is read, so the store finds it done.
+    std::future<void> cryptoSetUp =
+        std::async(std::launch::async | std::launch::deferred, engine::Prefs::PrepareCrypto);
     // Ctrl+C and a polite kill end the run like closing the window does. Installed before SDL starts,
     // so SDL leaves these handlers in place.
     std::signal(SIGINT, OnSignal);
@@ -99,7 +103,8 @@ int main(int argc, char** argv) {
     engine::Runtime runtime(std::move(ro));
     runtime.Get<engine::PrefsFlusher>();
     ContentFolder::Use(content);
-    // The check and the scene's loaders read each content file once, up to the built scene.
+    // The check, the scene's loaders and the first frame's start callbacks read each content file
+    // once; from the second frame on a read sees the file as it is.
     std::optional<engine::SharedJsonReads> contentReads(std::in_place);
     const std::string badContent = ContentCheck::FirstError(content);
     // A save that cannot be read stops the start (nothing must overwrite it); one that cannot be
@@ -136,7 +141,6 @@ int main(int argc, char** argv) {
         });
     }
     engine::SceneManager::LoadScene(MainScene::kName);
-    contentReads.reset();
     AutoPlayer* autoplayer = nullptr;
     if (opt.autoplay > 0 && opt.demo.empty()) {
         autoplayer = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();
@@ -173,6 +177,7 @@ int main(int argc, char** argv) {
         if (frames < 0) frames = opt.screenshot.empty() ? 60 : 1;
         for (long f = 0; f < frames && !stop(); ++f) {
             runtime.RunFrames(1);
+            contentReads.reset();
             // A gift code's answer comes in real time, bounded by the request's own time-out: its frames
             // do not count, and pass at the window's pace so the game's clock keeps up with the server's.
             if (autoplayer && autoplayer->waitingForServer()) {
@@ -193,6 +198,7 @@ int main(int argc, char** argv) {
             if (opt.seconds >= 0 && engine::Time::realtimeSinceStartup() >= opt.seconds) break;
             auto begun = Clock::now();
             runtime.Frame();
+            contentReads.reset();
             // Without vsync (SDL's software renderer) hold the loop near 60 frames a second.
             auto spent = Clock::now() - begun;
             if (spent < frameLength) std::this_thread::sleep_for(frameLength - spent);

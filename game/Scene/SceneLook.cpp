@@ -20,6 +20,10 @@ std::shared_ptr<Sprite> Shape(const std::string& json) {
 }
 
 std::shared_ptr<Sprite> CoinSprite() {
+    // One picture for every coin while any is alive, painted when first drawn: a headless run never
+    // draws, and the coin and the money icon share it.
+    static std::weak_ptr<Sprite> shared;
+    if (auto sprite = shared.lock()) return sprite;
     std::string error;
     auto body = ParseShape(
         nlohmann::json::parse(
@@ -28,9 +32,16 @@ std::shared_ptr<Sprite> CoinSprite() {
     auto ring = ParseShape(
         nlohmann::json::parse(R"({"shape": "ring", "size": 40, "thickness": 4, "fill": "#D9A21F"})"), &error);
     if (!body || !ring) return nullptr;
-    Texture tex = RasterizeShape(*body);
-    tex.Blit(RasterizeShape(*ring), 12, 12);
-    return Sprite::Create(std::make_shared<Texture>(std::move(tex)), "coin");
+    auto sprite = Sprite::CreateDeferred(
+        body->width, body->height,
+        [body = *body, ring = *ring] {
+            Texture tex = RasterizeShape(body);
+            tex.Blit(RasterizeShape(ring), 12, 12);
+            return tex;
+        },
+        "coin");
+    shared = sprite;
+    return sprite;
 }
 
 GameObject* Piece(const std::string& name, Transform* parent, const std::shared_ptr<Sprite>& sprite, Vector2 at,

@@ -491,6 +491,39 @@ TEST_F(Assets, SpritesComeFromShapeFilesAndSoundsFromTheGeneratedWavs) {
     EXPECT_EQ(log.Count(LogType::Error), 2);
 }
 
+// While start-up shares its reads, every load of one sound file answers the clip its first load made,
+// though its handle was let go and the file changed since; a file that is no WAV fails, and is
+// reported, at every load. Outside the sharing a load reads the file as it is now.
+TEST_F(Assets, WhileReadsAreSharedASoundFileIsDecodedOnce) {
+    const std::string wav = test::ReadFile(std::string(ZORBEL_GENERATED_CONTENT_DIR) + "/sounds/drop.wav");
+    Write("sounds/drop.wav", wav);
+    Write("sounds/bad.wav", "not a wave file");
+    auto clipOf = [this](const char* key) {
+        auto handle = db().Load<ClipAsset>(key);
+        return handle ? handle->clip : nullptr;
+    };
+    std::shared_ptr<AudioClip> unshared = clipOf("sounds/drop.wav");
+    ASSERT_TRUE(unshared);
+    EXPECT_NE(clipOf("sounds/drop.wav"), unshared);
+    {
+        SharedJsonReads shared;
+        std::shared_ptr<AudioClip> first = clipOf("sounds/drop.wav");
+        ASSERT_TRUE(first);
+        EXPECT_NE(first, unshared);
+        Write("sounds/drop.wav", "cut");
+        EXPECT_EQ(clipOf("sounds/./drop.wav"), first);
+        for (int i = 0; i < 2; ++i) {
+            test::LogCapture log;
+            EXPECT_FALSE(clipOf("sounds/bad.wav"));
+            EXPECT_TRUE(log.Contains("not a playable WAVE file")) << i;
+        }
+    }
+    test::LogCapture log;
+    EXPECT_FALSE(clipOf("sounds/drop.wav"));
+    Write("sounds/drop.wav", wav);
+    EXPECT_TRUE(clipOf("sounds/drop.wav"));
+}
+
 // While start-up shares its reads, a file's second loader gets a copy of what the first built: its
 // own object with its own nested assets and their per-play state, named like the first. A file whose
 // build went wrong is built, and its errors reported, again.

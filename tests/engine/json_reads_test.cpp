@@ -99,3 +99,33 @@ TEST_F(JsonReadsTest, ANonFileIsUnreadableWithItsReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// The nesting bound counts brackets outside strings only, however a string escapes its quotes.
+TEST(JsonDepth, BracketsInsideStringsDoNotCount) {
+    const std::string deep(70, '['), shut(70, ']');
+    const struct {
+        const char* name;
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {"brackets in a string", R"({"a": ")" + deep + R"("})", true},
+        {"after an escaped quote", R"({"a": "\")" + deep + R"("})", true},
+        {"after escaped backslashes", R"({"a": "x\\\\\")" + deep + R"("})", true},
+        {"past a string ending in a backslash", R"({"a": "x\\", "b": )" + deep + shut + "}", false},
+        {"at the bound", std::string(64, '[') + std::string(64, ']'), true},
+        {"one past it", std::string(65, '[') + std::string(65, ']'), false},
+        {"an open string to the end", R"({"a": "[[[)", false},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json out;
+        std::string error;
+        EXPECT_EQ(engine::ParseJsonText(c.text, out, error), c.parses) << c.name << ": " << error;
+        if (!c.parses && std::string(c.name) != "an open string to the end") {
+            EXPECT_EQ(error, "nested deeper than 64 levels") << c.name;
+        }
+    }
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -15,20 +16,33 @@
 namespace engine {
 
 namespace {
-// The nesting of the text, counted outside strings; stops counting once past the bound.
+// The nesting of the text, counted outside strings; stops counting once past the bound. The text
+// between the characters that matter is skipped a run at a time, as this runs over every content file.
 bool WithinDepth(std::string_view text, int maxDepth) {
     int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
-        } else if (c == '"') {
-            inString = true;
+    const char* p = text.data();
+    const char* end = p + text.size();
+    static constexpr auto kMatters = [] {
+        std::array<bool, 256> t{};
+        for (unsigned char c : {'"', '[', '{', ']', '}'}) t[c] = true;
+        return t;
+    }();
+    while (true) {
+        while (p != end && !kMatters[static_cast<unsigned char>(*p)]) ++p;
+        if (p == end) break;
+        const char c = *p++;
+        if (c == '"') {
+            // To the closing quote, past escaped characters.
+            while ((p = static_cast<const char*>(std::memchr(p, '"', static_cast<std::size_t>(end - p))))) {
+                const char* q = p;
+                while (q > text.data() && q[-1] == '\\') --q;
+                ++p;
+                if ((p - 1 - q) % 2 == 0) break;
+            }
+            if (!p) return true;
         } else if (c == '[' || c == '{') {
             if (++depth > maxDepth) return false;
-        } else if (c == ']' || c == '}') {
+        } else {
             --depth;
         }
     }
@@ -104,17 +118,25 @@ struct Shared {
     std::mutex mutex;
     int holders = 0;
     std::map<std::pair<std::string, int>, JsonFile> files;
+    std::map<std::string, std::shared_ptr<std::shared_ptr<const void>>> slots;
 };
 Shared& Reads() {
     static Shared s;
     return s;
 }
+
+// One file under any spelling of its path ("a//b", "a/./b"). Most paths are spelled plainly already,
+// and normalizing one costs more than reading a small file.
+std::string SpellingOf(const std::string& path) {
+    const bool plain = path.find("//") == std::string::npos && path.find("/.") == std::string::npos &&
+                       !path.starts_with('.');
+    return plain ? path : std::filesystem::path(path).lexically_normal().string();
+}
 }  // namespace
 
 JsonFile ReadJsonFile(const std::string& path, int maxDepth) {
     Shared& shared = Reads();
-    // One file under any spelling of its path ("a//b", "a/./b").
-    std::pair<std::string, int> key{std::filesystem::path(path).lexically_normal().string(), maxDepth};
+    std::pair<std::string, int> key{SpellingOf(path), maxDepth};
     {
         std::lock_guard lock(shared.mutex);
         if (shared.holders == 0) key.first.clear();
@@ -133,6 +155,15 @@ JsonFile ReadJsonFile(const std::string& path, int maxDepth) {
     return file;
 }
 
+std::shared_ptr<std::shared_ptr<const void>> SharedFileSlot(const std::string& path) {
+    Shared& shared = Reads();
+    std::lock_guard lock(shared.mutex);
+    if (shared.holders == 0) return nullptr;
+    auto& slot = shared.slots[SpellingOf(path)];
+    if (!slot) slot = std::make_shared<std::shared_ptr<const void>>();
+    return slot;
+}
+
 SharedJsonReads::SharedJsonReads() {
     std::lock_guard lock(Reads().mutex);
     ++Reads().holders;
@@ -140,7 +171,10 @@ SharedJsonReads::SharedJsonReads() {
 
 SharedJsonReads::~SharedJsonReads() {
     std::lock_guard lock(Reads().mutex);
-    if (--Reads().holders == 0) Reads().files.clear();
+    if (--Reads().holders == 0) {
+        Reads().files.clear();
+        Reads().slots.clear();
+    }
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "assets/MediaLoaders.h"
+#include "engine/app/JsonText.h"
 #include "engine/assets/MediaAssets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Sprite.h"
@@ -56,11 +57,18 @@ void RegisterMediaLoaders(AssetDatabase& db) {
             error = "no such sound in the content folder";
             return nullptr;
         }
-        auto clip = AudioClip::LoadWav(path);
+        // While start-up shares its reads, a sound named by many catalogue entries (and by the content
+        // check before the scene) is opened and parsed once; a file that failed is tried, and
+        // reported, again.
+        auto slot = SharedFileSlot(path);
+        std::shared_ptr<AudioClip> clip;
+        if (slot && *slot) clip = std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(*slot));
+        else clip = AudioClip::LoadWav(path);
         if (!clip) {
             error = "the file is not a readable WAV (see the line above)";
             return nullptr;
         }
+        if (slot) *slot = clip;
         auto a = std::make_shared<ClipAsset>();
         a->clip = std::move(clip);
         return a;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 
@@ -11,6 +12,7 @@
 #include "engine/app/Settings.h"
 #include "engine/log/Debug.h"
 #include "engine/store/PrefsKeyFile.h"
+#include "store/PrefsCrypto.h"
 #include "store/PrefsFiles.h"
 
 namespace engine {
@@ -52,6 +54,14 @@ void Tell(const std::string& reason) {
     if (l) l(reason);
 }
 
+// The crypto library stays up until the process is gone: the store is never destroyed at exit (see
+// Slot), and the library's own clean-up at exit would only make every run end later. Said before any
+// other use of the library, on whichever thread comes first.
+void KeepCryptoUp() {
+    static const bool kept = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+    (void)kept;
+}
+
 // The store for the current data folder, opened (or reopened there) on demand. Caller holds Mutex().
 Opened& Current() {
     Opened& s = Slot();
@@ -66,10 +76,10 @@ Opened& Current() {
         s.folder = folder;
         return s;
     }
-    // The crypto library stays up until the process is gone: the store is never destroyed at exit
-    // (see Slot), and the library's own clean-up at exit would only make every run end later.
-    static const bool cryptoKept = OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
-    (void)cryptoKept;
+    KeepCryptoUp();
+    // The library's set-up is work for the processor, done beside the disk's syncs of a fresh
+    // install's key file and store (at once when it was prepared already); every way out waits for it.
+    auto cryptoReady = std::async(std::launch::async | std::launch::deferred, Prefs::PrepareCrypto);
     s = Opened{};
     s.folder = folder;
     s.path = path;
@@ -120,6 +130,11 @@ R WithStore(F&& f, R fallback) {
 }
 
 }  // namespace
+
+void Prefs::PrepareCrypto() {
+    KeepCryptoUp();
+    prefs_crypto::Prepare();
+}
 
 std::string Prefs::FilePath() {
     return (std::filesystem::path(Application::persistentDataPath()) / std::string(kFileName)).string();

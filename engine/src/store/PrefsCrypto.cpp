@@ -1,12 +1,11 @@
 #include "store/PrefsCrypto.h"
 
-#include <openssl/core_names.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <openssl/hmac.h>
-#include <openssl/kdf.h>
-#include <openssl/params.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -15,27 +14,8 @@ namespace {
 
 struct CtxFree {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-    void operator()(EVP_KDF* k) const { EVP_KDF_free(k); }
-    void operator()(EVP_KDF_CTX* k) const { EVP_KDF_CTX_free(k); }
+    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
 };
-
-bool Hkdf(std::string_view material, std::string_view label, Key& out) {
-    std::unique_ptr<EVP_KDF, CtxFree> kdf(EVP_KDF_fetch(nullptr, "HKDF", nullptr));
-    if (!kdf) return false;
-    std::unique_ptr<EVP_KDF_CTX, CtxFree> ctx(EVP_KDF_CTX_new(kdf.get()));
-    if (!ctx) return false;
-    std::string digest = "SHA256";
-    std::string salt = "zorbel.prefs";
-    std::string secret(material), info(label);
-    OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest.data(), 0),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, secret.data(), secret.size()),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, salt.data(), salt.size()),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, info.data(), info.size()),
-        OSSL_PARAM_construct_end(),
-    };
-    return EVP_KDF_derive(ctx.get(), out.data(), out.size(), params) == 1;
-}
 
 const EVP_CIPHER* Gcm() {
     static EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
@@ -46,27 +26,75 @@ const EVP_MD* Sha256() {
     return md;
 }
 
+constexpr std::size_t kShaBlock = 64;
+
+// HMAC-SHA256 (RFC 2104) of the parts one after the other, over the digest the store holds anyway:
+// the library's own MAC and KDF methods are looked up by name on every use, and building their
+// tables cost more at start-up than all the hashing the store does.
+bool Hmac(std::string_view key, std::initializer_list<std::string_view> parts, Key& out) {
+    const EVP_MD* md = Sha256();
+    std::unique_ptr<EVP_MD_CTX, CtxFree> ctx(EVP_MD_CTX_new());
+    if (!md || !ctx) return false;
+    std::array<unsigned char, kShaBlock> block{};
+    if (key.size() > kShaBlock) {
+        unsigned int len = 0;
+        if (EVP_Digest(key.data(), key.size(), block.data(), &len, md, nullptr) != 1) return false;
+    } else {
+        std::copy(key.begin(), key.end(), block.begin());
+    }
+    std::array<unsigned char, kShaBlock> pad{};
+    auto padWith = [&](unsigned char x) {
+        for (std::size_t i = 0; i < kShaBlock; ++i) pad[i] = static_cast<unsigned char>(block[i] ^ x);
+    };
+    Key inner{};
+    unsigned int len = 0;
+    padWith(0x36);
+    if (EVP_DigestInit_ex2(ctx.get(), md, nullptr) != 1 || EVP_DigestUpdate(ctx.get(), pad.data(), pad.size()) != 1)
+        return false;
+    for (std::string_view part : parts)
+        if (EVP_DigestUpdate(ctx.get(), part.data(), part.size()) != 1) return false;
+    if (EVP_DigestFinal_ex(ctx.get(), inner.data(), &len) != 1 || len != inner.size()) return false;
+    padWith(0x5c);
+    OPENSSL_cleanse(block.data(), block.size());
+    bool ok = EVP_DigestInit_ex2(ctx.get(), md, nullptr) == 1 &&
+              EVP_DigestUpdate(ctx.get(), pad.data(), pad.size()) == 1 &&
+              EVP_DigestUpdate(ctx.get(), inner.data(), inner.size()) == 1 &&
+              EVP_DigestFinal_ex(ctx.get(), out.data(), &len) == 1 && len == out.size();
+    OPENSSL_cleanse(pad.data(), pad.size());
+    return ok;
+}
+
+std::string_view View(const Key& k) { return {reinterpret_cast<const char*>(k.data()), k.size()}; }
+
+// HKDF-SHA256 (RFC 5869) for one output block, which is all a 256-bit key needs: extract with the
+// store's salt, then expand the label with counter 1.
+bool Hkdf(std::string_view material, std::string_view label, Key& out) {
+    Key prk{};
+    const bool ok = Hmac("zorbel.prefs", {material}, prk) && Hmac(View(prk), {label, std::string_view("\x01", 1)}, out);
+    OPENSSL_cleanse(prk.data(), prk.size());
+    return ok;
+}
+
 }  // namespace
 
 std::optional<Keys> DeriveKeys(std::string_view material) {
-    // HKDF refuses an empty secret; an empty setting still gets a (weak, but working) store.
+    // An empty setting derives as one zero byte, as its stores were first made (the library's HKDF
+    // refused an empty secret): still a (weak, but working) store.
     std::string secret = material.empty() ? std::string(1, '\0') : std::string(material);
     Keys k{};
     if (!Hkdf(secret, "entry names", k.keyHash) || !Hkdf(secret, "entry values", k.cipher))
         return std::nullopt;
-    // The cipher and the hash are looked up here, where the store opens (on a thread of its own at
-    // start-up), so the first value read or written does not build the library's tables for them.
-    Gcm();
-    Sha256();
     return k;
+}
+
+void Prepare() {
+    Sha256();
+    Gcm();
 }
 
 std::optional<Key> KeyedHash(const Key& key, std::string_view data) {
     Key out{};
-    unsigned int len = 0;
-    auto* p = HMAC(Sha256(), key.data(), static_cast<int>(key.size()),
-                   reinterpret_cast<const unsigned char*>(data.data()), data.size(), out.data(), &len);
-    if (!p || len != out.size()) return std::nullopt;
+    if (!Hmac(View(key), {data}, out)) return std::nullopt;
     return out;
 }
 

@@ -387,15 +387,30 @@ bool PrefsDatabase::StartFresh(const std::string& movedWhy, const std::string& w
     return true;
 }
 
-void PrefsDatabase::Open(const std::string& path, const pc::Keys& keys, int busyWaitMs, std::string& notice) {
+bool PrefsDatabase::TakeKeys(const KeySource& source) {
+    std::optional<pc::Keys> keys = source ? source() : std::nullopt;
+    if (keys) {
+        keys_ = *keys;
+        return true;
+    }
+    Close();
+    mode_ = Mode::Closed;
+    problem_ = "cannot derive the store's keys; nothing will be saved";
+    return false;
+}
+
+void PrefsDatabase::Open(const std::string& path, const KeySource& keys, int busyWaitMs, std::string& notice) {
     path_ = path;
-    keys_ = keys;
     busyWaitMs_ = busyWaitMs;
     mode_ = Mode::Closed;
     std::string why;
     const bool writable = pf::CanWrite(path_);
-    if (writable && !ResumeSalvage(notice)) return;
+    if (writable && !ResumeSalvage(notice)) {
+        TakeKeys(keys);
+        return;
+    }
     if (!pf::PrepareFile(path_, why)) {
+        if (!TakeKeys(keys)) return;
         if (fs::is_directory(fs::path(path_).parent_path()) && !writable) {
             // A read-only folder with no save yet: play, keeping values in memory only.
             mode_ = Mode::ReadOnly;
@@ -407,6 +422,7 @@ void PrefsDatabase::Open(const std::string& path, const pc::Keys& keys, int busy
         return;
     }
     int rc = TryOpen(false, false, why);
+    if (!TakeKeys(keys)) return;
     if (rc == SQLITE_OK) {
         mode_ = Mode::ReadWrite;
         if (Damaged()) {

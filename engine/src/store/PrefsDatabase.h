@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,7 +33,10 @@ class PrefsDatabase {
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
     // `notice` tells what opening had to do (a file moved aside, entries recovered); empty otherwise.
-    void Open(const std::string& path, const prefs_crypto::Keys& keys, int busyWaitMs, std::string& notice);
+    // `keys` is asked once, where the keys are first needed, after a new file is made: a fresh
+    // install's file is made while the crypto library is still being set up on another thread.
+    using KeySource = std::function<std::optional<prefs_crypto::Keys>()>;
+    void Open(const std::string& path, const KeySource& keys, int busyWaitMs, std::string& notice);
     PrefsStore::Mode mode() const { return mode_; }
     const std::string& problem() const { return problem_; }
     void SetBusyWait(int ms);
@@ -52,6 +56,8 @@ class PrefsDatabase {
   private:
     using Row = prefs_salvage::Row;
     int TryOpen(bool readOnly, bool immutable, std::string& why);
+    // The keys from `source`; false, closed and with the reason said, when they cannot be made.
+    bool TakeKeys(const KeySource& source);
     int Exec(const char* sql, std::string* firstValue = nullptr);
     bool ForeignSchema();
     bool Damaged();

@@ -42,7 +42,6 @@ struct PrefsStore::Impl {
 
     std::string path;
     Options options;
-    std::optional<pc::Keys> keys;
     PrefsDatabase db;
     mutable std::mutex m;
     std::deque<Change> pending;
@@ -165,14 +164,11 @@ PrefsStore::PrefsStore(std::string path, std::string_view keyMaterial, Options o
     : impl_(std::make_unique<Impl>()) {
     impl_->path = std::move(path);
     impl_->options = std::move(options);
-    impl_->keys = pc::DeriveKeys(keyMaterial);
     std::lock_guard lock(impl_->m);
-    if (!impl_->keys) {
-        impl_->Problem("cannot derive the store's keys; nothing will be saved");
-        return;
-    }
     std::string notice;
-    impl_->db.Open(impl_->path, *impl_->keys, impl_->options.busyWaitMs, notice);
+    impl_->db.Open(
+        impl_->path, [material = std::string(keyMaterial)] { return pc::DeriveKeys(material); },
+        impl_->options.busyWaitMs, notice);
     // What the opening moved aside or recovered is worth the player's knowing once as well.
     if (!notice.empty()) impl_->Problem(notice);
     impl_->heldEntries = impl_->db.HasEntries();

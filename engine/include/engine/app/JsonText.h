@@ -30,8 +30,12 @@ struct JsonFile {
 };
 JsonFile ReadJsonFile(const std::string& path, int maxDepth = 64);
 
+// While the reads are shared, the slot of a file that is not JSON (a sound) in which its first loader
+// keeps what it made from it for the file's next loader; null otherwise. Main thread only.
+std::shared_ptr<std::shared_ptr<const void>> SharedFileSlot(const std::string& path);
+
 // While one is alive, ReadJsonFile reads and parses each file once and answers every later call for
-// it with that outcome (a failure too): at start-up the content check and the loaders after it share
+// it with that outcome (a failure too), and SharedFileSlot answers one slot per file: at start-up the content check and the loaders after it share
 // one read and one parse of every file. Held across start-up only; with none alive every call sees the
 // file as it is now. Nested ones share the files until the outermost ends.
 class SharedJsonReads {

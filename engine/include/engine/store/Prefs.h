@@ -30,6 +30,9 @@ class Prefs {
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
 
+    // Sets up the crypto library the store seals with (its configuration, its tables: milliseconds of
+    // work), from any thread, ahead of the store's opening, which otherwise starts it itself.
+    static void PrepareCrypto();
     // Opens the store now (it opens on first use otherwise) and tells how: read-write, read-only
     // (nothing will be saved) or closed (nothing can be read or saved); Problem() says why.
     static PrefsStore::Mode Open();
