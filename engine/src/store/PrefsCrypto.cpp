@@ -1,11 +1,12 @@
 #include "store/PrefsCrypto.h"
 
+#include <openssl/core_names.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/kdf.h>
+#include <openssl/params.h>
 #include <openssl/rand.h>
 
-#include <algorithm>
-#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -14,7 +15,8 @@ namespace {
 
 struct CtxFree {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-    void operator()(EVP_MD_CTX* c) const { EVP_MD_CTX_free(c); }
+    void operator()(EVP_KDF_CTX* c) const { EVP_KDF_CTX_free(c); }
+    void operator()(EVP_MAC_CTX* c) const { EVP_MAC_CTX_free(c); }
 };
 
 const EVP_CIPHER* Gcm() {
@@ -26,52 +28,34 @@ const EVP_MD* Sha256() {
     return md;
 }
 
-constexpr std::size_t kShaBlock = 64;
-
-// HMAC-SHA256 (RFC 2104) of the parts one after the other, over the digest the store holds anyway:
-// the library's own MAC and KDF methods are looked up by name on every use, and building their
-// tables cost more at start-up than all the hashing the store does.
-bool Hmac(std::string_view key, std::initializer_list<std::string_view> parts, Key& out) {
-    const EVP_MD* md = Sha256();
-    std::unique_ptr<EVP_MD_CTX, CtxFree> ctx(EVP_MD_CTX_new());
-    if (!md || !ctx) return false;
-    std::array<unsigned char, kShaBlock> block{};
-    if (key.size() > kShaBlock) {
-        unsigned int len = 0;
-        if (EVP_Digest(key.data(), key.size(), block.data(), &len, md, nullptr) != 1) return false;
-    } else {
-        std::copy(key.begin(), key.end(), block.begin());
-    }
-    std::array<unsigned char, kShaBlock> pad{};
-    auto padWith = [&](unsigned char x) {
-        for (std::size_t i = 0; i < kShaBlock; ++i) pad[i] = static_cast<unsigned char>(block[i] ^ x);
-    };
-    Key inner{};
-    unsigned int len = 0;
-    padWith(0x36);
-    if (EVP_DigestInit_ex2(ctx.get(), md, nullptr) != 1 || EVP_DigestUpdate(ctx.get(), pad.data(), pad.size()) != 1)
-        return false;
-    for (std::string_view part : parts)
-        if (EVP_DigestUpdate(ctx.get(), part.data(), part.size()) != 1) return false;
-    if (EVP_DigestFinal_ex(ctx.get(), inner.data(), &len) != 1 || len != inner.size()) return false;
-    padWith(0x5c);
-    OPENSSL_cleanse(block.data(), block.size());
-    bool ok = EVP_DigestInit_ex2(ctx.get(), md, nullptr) == 1 &&
-              EVP_DigestUpdate(ctx.get(), pad.data(), pad.size()) == 1 &&
-              EVP_DigestUpdate(ctx.get(), inner.data(), inner.size()) == 1 &&
-              EVP_DigestFinal_ex(ctx.get(), out.data(), &len) == 1 && len == out.size();
-    OPENSSL_cleanse(pad.data(), pad.size());
-    return ok;
+// The library's HKDF and HMAC, each looked up once: a lookup by name costs more than the hashing
+// it serves, and the store hashes an entry name at every read and write.
+EVP_KDF* HkdfMethod() {
+    static EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
+    return kdf;
+}
+EVP_MAC* HmacMethod() {
+    static EVP_MAC* mac = EVP_MAC_fetch(nullptr, "HMAC", nullptr);
+    return mac;
 }
 
-std::string_view View(const Key& k) { return {reinterpret_cast<const char*>(k.data()), k.size()}; }
-
-// HKDF-SHA256 (RFC 5869) for one output block, which is all a 256-bit key needs: extract with the
-// store's salt, then expand the label with counter 1.
 bool Hkdf(std::string_view material, std::string_view label, Key& out) {
-    Key prk{};
-    const bool ok = Hmac("zorbel.prefs", {material}, prk) && Hmac(View(prk), {label, std::string_view("\x01", 1)}, out);
-    OPENSSL_cleanse(prk.data(), prk.size());
+    EVP_KDF* kdf = HkdfMethod();
+    if (!kdf) return false;
+    std::unique_ptr<EVP_KDF_CTX, CtxFree> ctx(EVP_KDF_CTX_new(kdf));
+    if (!ctx) return false;
+    char digest[] = "SHA256";
+    std::string salt = "zorbel.prefs";
+    std::string secret(material), info(label);
+    OSSL_PARAM params[] = {
+        OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, secret.data(), secret.size()),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, salt.data(), salt.size()),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, info.data(), info.size()),
+        OSSL_PARAM_construct_end(),
+    };
+    const bool ok = EVP_KDF_derive(ctx.get(), out.data(), out.size(), params) == 1;
+    OPENSSL_cleanse(secret.data(), secret.size());
     return ok;
 }
 
@@ -90,11 +74,23 @@ std::optional<Keys> DeriveKeys(std::string_view material) {
 void Prepare() {
     Sha256();
     Gcm();
+    HkdfMethod();
+    HmacMethod();
 }
 
 std::optional<Key> KeyedHash(const Key& key, std::string_view data) {
+    EVP_MAC* mac = HmacMethod();
+    if (!mac) return std::nullopt;
+    std::unique_ptr<EVP_MAC_CTX, CtxFree> ctx(EVP_MAC_CTX_new(mac));
+    if (!ctx) return std::nullopt;
+    char digest[] = "SHA256";
+    OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_construct_end()};
     Key out{};
-    if (!Hmac(View(key), {data}, out)) return std::nullopt;
+    std::size_t len = 0;
+    if (EVP_MAC_init(ctx.get(), key.data(), key.size(), params) != 1 ||
+        EVP_MAC_update(ctx.get(), reinterpret_cast<const unsigned char*>(data.data()), data.size()) != 1 ||
+        EVP_MAC_final(ctx.get(), out.data(), &len, out.size()) != 1 || len != out.size())
+        return std::nullopt;
     return out;
 }
 
