@@ -91,8 +91,13 @@ void Debug::LogMessage(LogType type, std::string_view message) {
 void Debug::Log(std::string_view m) { LogMessage(LogType::Log, m); }
 
 void Debug::LogParts(std::initializer_list<std::string_view> parts) {
-    // Per thread and kept: LogMessage copies the text before any listener could log again.
-    thread_local std::string joined;
+    // Per thread and kept: LogMessage copies the text before any listener could log again. Sized for
+    // the usual line from the start, so that the first long line of a play makes no room.
+    thread_local std::string joined = [] {
+        std::string room;
+        room.reserve(256);
+        return room;
+    }();
     joined.clear();
     for (std::string_view part : parts) joined.append(part);
     LogMessage(LogType::Log, joined);
