@@ -79,9 +79,9 @@ engine::GameObject* DamageNumberManager::Take(const engine::Ref<engine::GameObje
     return pool.made.emplace_back(engine::Instantiate(*number.get(), pos, 0.0f)).get();
 }
 
-void DamageNumberManager::Prewarm() {
-    for (const auto* number :
-         {&earn_DamageNumber, &loss_DamageNumber, &atk_DamageNumber, &healing_DamageNumber}) {
+void DamageNumberManager::Start() {
+    // Made once the scene runs, so that each wakes (and joins the effects) now rather than on a coin.
+    for (const auto* number : {&earn_DamageNumber, &loss_DamageNumber, &atk_DamageNumber, &healing_DamageNumber}) {
         const engine::GameObject* tpl = number->get();
         if (!tpl) continue;
         Pool& pool = PoolOf(*number);
@@ -154,12 +154,8 @@ void BuildTemplates(const std::string& path, engine::DataErrors& errors, engine:
 }  // namespace
 
 bool DamageNumberManager::LoadTemplates(const std::string& path) {
-    if (!Common::LoadTemplatesFile(
-            path, BuildTemplates,
-            {&earn_DamageNumber, &loss_DamageNumber, &atk_DamageNumber, &healing_DamageNumber}))
-        return false;
-    Prewarm();
-    return true;
+    return Common::LoadTemplatesFile(
+        path, BuildTemplates, {&earn_DamageNumber, &loss_DamageNumber, &atk_DamageNumber, &healing_DamageNumber});
 }
 
 std::string DamageNumberManager::FileError(const std::string& path) {

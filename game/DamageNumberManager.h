@@ -42,11 +42,15 @@ class DamageNumberManager : public Common::MonoSingleton<DamageNumberManager> {
     // The scale of an earning's number by the size of the sum.
     static float EarnScale(std::int32_t earn);
 
-    // Builds the four templates from a content file and makes each its first numbers; false, with every
-    // problem logged by file and field, when it cannot be used (the templates are then left as they were).
+    // Builds the four templates from a content file; false, with every problem logged by file and
+    // field, when it cannot be used (the templates are then left as they were).
     bool LoadTemplates(const std::string& path);
     // The first problem of the templates file at `path` (built and thrown away), or empty.
     static std::string FileError(const std::string& path);
+
+  protected:
+    // Makes each template's first numbers, switched off.
+    void Start() override;
 
   private:
     // The numbers made from one template, shown or waiting to be shown again.
@@ -57,7 +61,6 @@ class DamageNumberManager : public Common::MonoSingleton<DamageNumberManager> {
     // Numbers made ahead for each template, enough for a busy board, so that a play makes none.
     static constexpr std::size_t kPrewarmed = 8;
     Pool& PoolOf(const engine::Ref<engine::GameObject>& number);
-    void Prewarm();
     engine::GameObject* Spawn(const engine::Ref<engine::GameObject>& number, const char* field,
                               const engine::Vector3& pos, std::int64_t value);
     // A number of the template to set up: a faded one of its pool (still off), else a new one made at pos.
