@@ -81,7 +81,8 @@ engine::GameObject* DamageNumberManager::Take(const engine::Ref<engine::GameObje
 
 void DamageNumberManager::Start() {
     // Made once the scene runs, so that each wakes (and joins the effects) now rather than on a coin.
-    for (const auto* number : {&earn_DamageNumber, &loss_DamageNumber, &atk_DamageNumber, &healing_DamageNumber}) {
+    for (const auto* number :
+         {&earn_DamageNumber, &loss_DamageNumber, &atk_DamageNumber, &healing_DamageNumber}) {
         const engine::GameObject* tpl = number->get();
         if (!tpl) continue;
         Pool& pool = PoolOf(*number);

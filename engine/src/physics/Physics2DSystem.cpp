@@ -49,7 +49,8 @@ Physics2DSystem::Physics2DSystem()
     // that the steps of a steady play make none.
     pairs_.reserve(kPairRoom);
     spareNodes_.reserve(kPairRoom);
-    for (std::uint64_t i = 0; i < kPairRoom; ++i) spareNodes_.push_back(pairs_.extract(pairs_.try_emplace(PairKey{i, i}).first));
+    for (std::uint64_t i = 0; i < kPairRoom; ++i)
+        spareNodes_.push_back(pairs_.extract(pairs_.try_emplace(PairKey{i, i}).first));
     events_.reserve(kPairRoom);
     touches_.reserve(kPairRoom);
     touchesDispatched_.reserve(kPairRoom);
