@@ -1,5 +1,7 @@
 #include "DamageNumberManager.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <limits>
 
@@ -31,9 +33,65 @@ engine::GameObject* DamageNumberManager::Spawn(const engine::Ref<engine::GameObj
         warnedMissing_ = true;
         return nullptr;
     }
-    engine::GameObject* go = engine::Instantiate(*tpl, pos, 0.0f);
-    if (auto* text = go->GetComponent<engine::FloatingText>()) text->text += std::to_string(value);
+    engine::GameObject* go = Take(number, pos);
+    engine::Transform* t = go->transform();
+    // Placed as a fresh copy of the template would be: at pos, unturned, at the template's scale, and
+    // last among the objects, so that it draws over what came before.
+    t->SetPosition(pos);
+    t->SetAngle(0.0f);
+    t->SetLocalScale(tpl->transform()->localScale());
+    t->SetAsLastSibling();
+    if (auto* text = go->GetComponent<engine::FloatingText>()) {
+        if (const auto* own = tpl->GetComponent<engine::FloatingText>()) text->CopyFieldsFrom(*own);
+        text->deactivateWhenDone = true;
+        char digits[24];
+        auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        text->text.append(digits, end);
+    }
+    go->SetActive(true);
     return go;
+}
+
+DamageNumberManager::Pool& DamageNumberManager::PoolOf(const engine::Ref<engine::GameObject>& number) {
+    const engine::GameObject* tpl = number.get();
+    auto pool =
+        std::find_if(pools_.begin(), pools_.end(), [&](const Pool& p) { return p.source.get() == tpl; });
+    if (pool != pools_.end()) {
+        std::erase_if(pool->made,
+                      [](const engine::Ref<engine::GameObject>& n) { return !n || n->IsDestroyPending(); });
+        return *pool;
+    }
+    // Pools of templates that are gone are dropped with their numbers: a swapped template is new.
+    std::erase_if(pools_, [](Pool& p) {
+        if (p.source) return false;
+        for (auto& n : p.made)
+            if (engine::GameObject* go = n.get()) engine::Destroy(go);
+        return true;
+    });
+    return pools_.emplace_back(Pool{number, {}});
+}
+
+engine::GameObject* DamageNumberManager::Take(const engine::Ref<engine::GameObject>& number,
+                                              const engine::Vector3& pos) {
+    Pool& pool = PoolOf(number);
+    for (auto& n : pool.made)
+        if (!n->activeSelf()) return n.get();
+    return pool.made.emplace_back(engine::Instantiate(*number.get(), pos, 0.0f)).get();
+}
+
+void DamageNumberManager::Start() {
+    // Made once the scene runs, so that each wakes (and joins the effects) now rather than on a coin.
+    for (const auto* number :
+         {&earn_DamageNumber, &loss_DamageNumber, &atk_DamageNumber, &healing_DamageNumber}) {
+        const engine::GameObject* tpl = number->get();
+        if (!tpl) continue;
+        Pool& pool = PoolOf(*number);
+        while (pool.made.size() < kPrewarmed) {
+            engine::GameObject* go = engine::Instantiate(*tpl, tpl->transform()->position(), 0.0f);
+            go->SetActive(false);
+            pool.made.emplace_back(go);
+        }
+    }
 }
 
 void DamageNumberManager::ShowEarnNumber(const engine::Vector3& pos, std::int32_t earn) {

@@ -2,12 +2,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "MyCommon/MonoSingleton.h"
 
 // The board's floating numbers: what a trigger earned or lost for a coin, and the damage and healing
 // of monster triggers (with their hurt and healing bursts). Each kind is spawned from its template, a
-// floating-text object whose own text is the number's prefix.
+// floating-text object whose own text is the number's prefix. A number that has faded is switched off
+// and kept, and the next number of its kind reuses it, set up afresh from the template.
 class DamageNumberManager : public Common::MonoSingleton<DamageNumberManager> {
     ZORBEL_COMPONENT(DamageNumberManager)
   public:
@@ -46,8 +48,23 @@ class DamageNumberManager : public Common::MonoSingleton<DamageNumberManager> {
     // The first problem of the templates file at `path` (built and thrown away), or empty.
     static std::string FileError(const std::string& path);
 
+  protected:
+    // Makes each template's first numbers, switched off.
+    void Start() override;
+
   private:
+    // The numbers made from one template, shown or waiting to be shown again.
+    struct Pool {
+        engine::Ref<engine::GameObject> source;
+        std::vector<engine::Ref<engine::GameObject>> made;
+    };
+    // Numbers made ahead for each template, enough for a busy board, so that a play makes none.
+    static constexpr std::size_t kPrewarmed = 8;
+    Pool& PoolOf(const engine::Ref<engine::GameObject>& number);
     engine::GameObject* Spawn(const engine::Ref<engine::GameObject>& number, const char* field,
                               const engine::Vector3& pos, std::int64_t value);
+    // A number of the template to set up: a faded one of its pool (still off), else a new one made at pos.
+    engine::GameObject* Take(const engine::Ref<engine::GameObject>& number, const engine::Vector3& pos);
+    std::vector<Pool> pools_;
     bool warnedMissing_ = false;
 };

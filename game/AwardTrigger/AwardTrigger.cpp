@@ -36,7 +36,7 @@ void AwardTrigger::Start() {
 
 void AwardTrigger::MultipleAward(DropCoin& coin) {
     coin.SetTotalIncome(Common::SaturatingMath::Mul(coin.TotalIncome(), multiple));
-    engine::Debug::Log("奖励区域：基础效果 " + std::to_string(multiple) + " 倍金币");
+    engine::Debug::LogParts({"奖励区域：基础效果 ", std::to_string(multiple), " 倍金币"});
 }
 
 void AwardTrigger::OnTriggerEnter2D(engine::Collider2D& other) {

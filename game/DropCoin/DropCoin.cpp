@@ -20,6 +20,8 @@ void DropCoin::Awake() {
     PlayerDataManager* data = PlayerDataManager::Instance();
     SetTotalIncome(data ? data->GetDropCoinEarn() : 0);
     chainET.clear();
+    // Room for a long chain up front: entering triggers mid-fall then makes no room anew.
+    chainET.reserve(kChainRoom);
     isDestroy = false;
     _stalledSeconds = 0;
 }
@@ -71,8 +73,8 @@ std::int32_t DropCoin::Settlement() {
         money->Add(income);
     else
         engine::Debug::LogError("DropCoin.Settlement: no money manager to pay into");
-    engine::Debug::Log("DropCoin.Settlement：" + gameObject()->name + " 收获 " + std::to_string(income) +
-                       " 金币");
+    engine::Debug::LogParts(
+        {"DropCoin.Settlement：", gameObject()->name, " 收获 ", std::to_string(income), " 金币"});
     if (DropCoinSFX* sfx = DropCoinSFX::Instance.get()) sfx->PlayPaid();
     return income;
 }

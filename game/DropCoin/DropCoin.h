@@ -32,6 +32,7 @@ class DropCoin : public engine::Behaviour {
 
     // The triggers this coin set off, in order; each trigger appends itself after its effects ran.
     std::vector<engine::Ref<EffectTrigger>> chainET;
+    static constexpr std::size_t kChainRoom = 16;
     bool isDestroy = false;
 
     // Pays the income into the money and answers it.

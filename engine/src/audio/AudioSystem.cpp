@@ -14,7 +14,11 @@ namespace {
 constexpr double kEndEpsilon = 1e-9;
 }  // namespace
 
-AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {}
+AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {
+    // Room for a busy board's sounds from the start: a sound starting or ending then makes none.
+    voices_.reserve(kVoiceRoom);
+    ended_.reserve(kVoiceRoom);
+}
 
 AudioSystem::~AudioSystem() {
     StopAll();

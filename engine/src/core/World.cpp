@@ -104,14 +104,15 @@ void World::Refresh(Component* c) {
 void World::RefreshTree(GameObject* go) {
     if (loadDepth_ > 0) return;
     // Refs, not pointers: a callback may destroy any of these at once.
-    std::vector<Ref<Component>> comps(go->components_.size());
-    for (std::size_t i = 0; i < comps.size(); ++i) comps[i] = go->components_[i].get();
+    ScratchStack<Ref<Component>>::Lease comps(refreshComponents_);
+    for (auto& c : go->components_) comps->emplace_back(c.get());
     Ref<GameObject> self = go;
-    for (auto& c : comps)
+    for (auto& c : *comps)
         if (c) Refresh(c.get());
     if (!self) return;
-    std::vector<Ref<Transform>> kids(go->transform_->children_.begin(), go->transform_->children_.end());
-    for (auto& k : kids) {
+    ScratchStack<Ref<Transform>>::Lease kids(refreshChildren_);
+    kids->assign(go->transform_->children_.begin(), go->transform_->children_.end());
+    for (auto& k : *kids) {
         if (!self) return;
         if (k && k->parent_ == go->transform_) RefreshTree(k->gameObject());
     }

@@ -6,14 +6,17 @@
 
 namespace engine {
 
-FloatingText::FloatingText(const FloatingText& o)
-    : Component(o),
-      text(o.text),
-      color(o.color),
-      riseSpeed(o.riseSpeed),
-      fadeTime(o.fadeTime),
-      fontSize(o.fontSize),
-      outline(o.outline) {}
+FloatingText::FloatingText(const FloatingText& o) : Component(o) { CopyFieldsFrom(o); }
+
+void FloatingText::CopyFieldsFrom(const FloatingText& o) {
+    text = o.text;
+    color = o.color;
+    riseSpeed = o.riseSpeed;
+    fadeTime = o.fadeTime;
+    fontSize = o.fontSize;
+    outline = o.outline;
+    deactivateWhenDone = o.deactivateWhenDone;
+}
 
 Color FloatingText::currentColor() const {
     float left = fadeTime > 0 ? 1.f - elapsed_ / fadeTime : 0.f;
@@ -46,7 +49,10 @@ void FloatingText::Step(float deltaSeconds) {
     if (elapsed_ >= fadeTime) {
         elapsed_ = fadeTime > 0 ? fadeTime : 0;
         finished_ = true;
-        gameObject()->world().Destroy(gameObject());
+        if (deactivateWhenDone)
+            gameObject()->SetActive(false);
+        else
+            gameObject()->world().Destroy(gameObject());
     }
 }
 

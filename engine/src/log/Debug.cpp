@@ -38,6 +38,20 @@ std::atomic<bool> debugOn{false};
 std::atomic<std::thread::id> mainThread{std::this_thread::get_id()};
 thread_local int reentry = 0;  // a listener that logs must not loop back into itself
 
+// What one thread's logging keeps between messages, with its room, so that logging allocates nothing
+// once it is large enough: the text handed to the listeners, their snapshot, and the line LogParts
+// joins (sized for the usual line from the first message on).
+struct ThreadLog {
+    ThreadLog() { joined.reserve(256); }
+    std::string text;
+    std::vector<Entry> snapshot;
+    std::string joined;
+};
+ThreadLog& Mine() {
+    thread_local ThreadLog log;
+    return log;
+}
+
 const char* Label(LogType t) {
     switch (t) {
         case LogType::Error: return "error";
@@ -61,14 +75,14 @@ bool Debug::debugLevel() { return debugOn; }
 void Debug::SetMainThread(std::thread::id id) { mainThread = id; }
 
 void Debug::LogMessage(LogType type, std::string_view message) {
+    ThreadLog& mine = Mine();
     if (type == LogType::Debug && !debugOn) return;
     if (echo) std::fprintf(stderr, "[%s] %.*s\n", Label(type), static_cast<int>(message.size()), message.data());
     if (reentry > 0) return;
     ++reentry;
-    // One message at a time per thread (see reentry): its text and the listeners it goes to are kept per
-    // thread with their room, so logging allocates nothing once they are large enough.
-    thread_local std::string text;
-    thread_local std::vector<Entry> snapshot;
+    // One message at a time per thread (see reentry).
+    std::string& text = mine.text;
+    std::vector<Entry>& snapshot = mine.snapshot;
     text.assign(message);
     {
         std::lock_guard lock(Mutex());
@@ -92,7 +106,7 @@ void Debug::Log(std::string_view m) { LogMessage(LogType::Log, m); }
 
 void Debug::LogParts(std::initializer_list<std::string_view> parts) {
     // Per thread and kept: LogMessage copies the text before any listener could log again.
-    thread_local std::string joined;
+    std::string& joined = Mine().joined;
     joined.clear();
     for (std::string_view part : parts) joined.append(part);
     LogMessage(LogType::Log, joined);

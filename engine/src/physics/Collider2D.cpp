@@ -96,6 +96,8 @@ void Collider2D::Attach() {
         sys.AddStatic(this);
     }
     attached_ = true;
+    // Room for the trigger pairs of a crowded board, so that a coin entering one makes none.
+    touching_.reserve(kTouchingRoom);
     CreateFixtures();
     if (rigidbody_) rigidbody_->ApplyMass();
 }

@@ -47,6 +47,16 @@ Physics2DSystem::Physics2DSystem()
       listener_(std::make_unique<Listener>(*this)),
       sweepNeed_(std::make_unique<physics::SweepNeed>()) {
     world_->SetContactListener(listener_.get());
+    // Room for a busy board from the start (pairs with their map nodes, events, touches, hearers), so
+    // that the steps of a steady play make none.
+    pairs_.reserve(kPairRoom);
+    spareNodes_.reserve(kPairRoom);
+    for (std::uint64_t i = 0; i < kPairRoom; ++i)
+        spareNodes_.push_back(pairs_.extract(pairs_.try_emplace(PairKey{i, i}).first));
+    events_.reserve(kPairRoom);
+    touches_.reserve(kPairRoom);
+    touchesDispatched_.reserve(kPairRoom);
+    hearers_.Prepare(2, 8);
     hearing = this;
     Transform::SetPoseHook([](Transform& t) {
         if (hearing) hearing->OnPoseChanged(t);
@@ -537,13 +547,14 @@ void Physics2DSystem::DeliverExit(const Ref<Collider2D>& trigger, const Ref<Coll
 void Physics2DSystem::DispatchEvents() {
     if (dispatching_ || events_.empty()) return;
     dispatching_ = true;
-    // Within one step a body leaves before it arrives: exits first, each kind in Box2D's order.
-    std::stable_partition(events_.begin(), events_.end(), [](const Event& e) { return !e.enter; });
+    // Within one step a body leaves before it arrives: exits first, each kind in Box2D's order (two
+    // passes in place; a stable partition would take a buffer every step).
     // Callbacks may close pairs (marking later events done); only a pair closing outside a step adds an
     // event meanwhile, and that one waits for the next dispatch.
     std::size_t count = events_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (events_[i].done) continue;
+    for (std::size_t n = 0; n < 2 * count; ++n) {
+        const std::size_t i = n % count;
+        if (events_[i].enter != (n >= count) || events_[i].done) continue;
         events_[i].done = true;
         Event e = events_[i];
         if (Application::isQuitting()) continue;

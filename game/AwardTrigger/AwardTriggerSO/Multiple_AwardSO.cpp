@@ -9,7 +9,7 @@
 
 void Multiple_AwardSO::OnEnterTrigger(DropCoin& coin) {
     coin.SetTotalIncome(Common::SaturatingMath::Mul(coin.TotalIncome(), Value));
-    engine::Debug::Log("奖励区域：" + std::to_string(Value) + "倍奖励");
+    engine::Debug::LogParts({"奖励区域：", std::to_string(Value), "倍奖励"});
 }
 
 void Multiple_AwardSO::FromJson(const nlohmann::json& json, engine::DataErrors& errors) {

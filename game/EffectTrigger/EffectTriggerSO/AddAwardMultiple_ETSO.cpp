@@ -12,7 +12,7 @@ void AddAwardMultiple_ETSO::OnEnterTrigger(DropCoin&) {
         return;
     }
     awards->AddAwardTrigger_Random(Value);
-    engine::Debug::Log("AddAwardMultiple：临时增加奖励区域倍数 " + std::to_string(Value) + "x ");
+    engine::Debug::LogParts({"AddAwardMultiple：临时增加奖励区域倍数 ", std::to_string(Value), "x "});
 }
 
 std::string AddAwardMultiple_ETSO::GetIntroduce() {

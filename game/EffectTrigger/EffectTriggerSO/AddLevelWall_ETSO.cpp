@@ -7,7 +7,7 @@
 
 void AddLevelWall_ETSO::OnEnterTrigger(DropCoin&) {
     if (LevelManager* levels = LevelManager::Instance()) levels->AddWalls(Value);
-    engine::Debug::Log("效果区域：添加 " + std::to_string(Value) + " 边境墙");
+    engine::Debug::LogParts({"效果区域：添加 ", std::to_string(Value), " 边境墙"});
 }
 
 std::string AddLevelWall_ETSO::GetIntroduce() {

@@ -31,8 +31,9 @@ void Attack_ByEType::OnEnterTrigger(DropCoin&) {
         }
     }
     EffectTrigger* self = boundTrigger();
-    engine::Debug::Log("Attack_ByEType " + (self ? self->Name : std::string()) + "：有" + std::to_string(hits) +
-                       "个目标受到攻击， 伤害 " + std::to_string(atk) + " ");
+    engine::Debug::LogParts({"Attack_ByEType ", (self ? std::string_view(self->Name) : std::string_view()),
+                             "：有", std::to_string(hits), "个目标受到攻击， 伤害 ", std::to_string(atk),
+                             " "});
 }
 
 void Attack_ByEType::ShowAttackEffect(EffectTrigger* targetET) const {

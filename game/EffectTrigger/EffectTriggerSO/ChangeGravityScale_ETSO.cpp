@@ -10,7 +10,7 @@ void ChangeGravityScale_ETSO::OnEnterTrigger(DropCoin& coin) {
     auto* body = coin.GetComponent<engine::Rigidbody2D>();
     if (!body) return;
     body->SetGravityScale(static_cast<float>(Value));
-    engine::Debug::Log("效果区域：物体重力修正为 " + std::to_string(Value) + " ");
+    engine::Debug::LogParts({"效果区域：物体重力修正为 ", std::to_string(Value), " "});
 }
 
 std::string ChangeGravityScale_ETSO::GetIntroduce() {

@@ -46,6 +46,7 @@ public:
     std::size_t voiceCount() const { return voices_.size(); }
 
 private:
+    static constexpr std::size_t kVoiceRoom = 64;
     struct Voice {
         int id = 0;
         std::shared_ptr<const AudioClip> clip;

@@ -15,6 +15,14 @@ public:
     ScratchStack(const ScratchStack&) {}
     ScratchStack& operator=(const ScratchStack&) { return *this; }
 
+    // Makes the lists of the first `depth` depths now, each with room for `room` elements, so that
+    // their first uses make none.
+    void Prepare(std::size_t depth, std::size_t room) {
+        while (lists_.size() < depth) lists_.push_back(std::make_unique<std::vector<T>>());
+        for (auto& list : lists_)
+            if (list->capacity() < room) list->reserve(room);
+    }
+
     // The list of one depth, empty, for as long as the lease lives.
     class Lease {
     public:

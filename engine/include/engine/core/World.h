@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ScratchStack.h"
 
 namespace engine {
 
@@ -161,6 +162,9 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<Delayed> delayedDestroys_;
     int loadDepth_ = 0;
+    // What a refresh of a tree walks, per depth (a callback may switch another tree), kept for its room.
+    ScratchStack<Ref<Component>> refreshComponents_;
+    ScratchStack<Ref<Transform>> refreshChildren_;
     int iterating_ = 0;  // phases walking the behaviour registry right now
     bool clearing_ = false;
 };

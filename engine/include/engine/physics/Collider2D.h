@@ -80,6 +80,7 @@ private:
     std::uint64_t poseKey_ = 0;            // transform chain up to the body's object when it was shaped
     Vector3 scale_{1, 1, 1};               // lossy scale when it was shaped
     std::vector<std::uint64_t> touching_;  // ids of the colliders it shares a trigger pair with
+    static constexpr std::size_t kTouchingRoom = 16;
     bool attached_ = false;
 };
 

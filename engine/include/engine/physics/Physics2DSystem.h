@@ -151,6 +151,7 @@ private:
     std::unique_ptr<Listener> listener_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> statics_;
+    static constexpr std::uint64_t kPairRoom = 64;
     using PairMap = std::unordered_map<PairKey, Pair, PairHash>;
     PairMap pairs_;
     std::vector<PairMap::node_type> spareNodes_;  // nodes of closed pairs, for the next ones

@@ -25,7 +25,8 @@ void AddMoney_ByEType::OnEnterTrigger(DropCoin& coin) {
         engine::Debug::LogWarning("AddMoney_ByEType: no board to count on; nothing added");
     std::int32_t x = Sat::Mul(perAmount, n);
     AddEarn(coin, x);
-    engine::Debug::Log("效果区域：有" + std::to_string(n) + "个目标Type对象， 获得 " + std::to_string(x) + " 金币");
+    engine::Debug::LogParts(
+        {"效果区域：有", std::to_string(n), "个目标Type对象， 获得 ", std::to_string(x), " 金币"});
 }
 
 std::string AddMoney_ByEType::GetIntroduce() {

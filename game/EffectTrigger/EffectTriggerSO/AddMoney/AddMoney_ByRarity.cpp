@@ -25,7 +25,8 @@ void AddMoney_ByRarity::OnEnterTrigger(DropCoin& coin) {
         engine::Debug::LogWarning("AddMoney_ByRarity: no board to count on; nothing added");
     std::int32_t x = Sat::Mul(perAmount, n);
     AddEarn(coin, x);
-    engine::Debug::Log("AddMoney_ByRarity：有" + std::to_string(n) + "个目标Rarity， 获得 " + std::to_string(x) + " 金币");
+    engine::Debug::LogParts(
+        {"AddMoney_ByRarity：有", std::to_string(n), "个目标Rarity， 获得 ", std::to_string(x), " 金币"});
 }
 
 std::string AddMoney_ByRarity::GetIntroduce() {

@@ -29,7 +29,8 @@ void AddMoney_ChainLength::OnEnterTrigger(DropCoin& coin) {
     }
     std::int32_t x = Sat::Mul(n, Value);
     AddEarn(coin, x);
-    engine::Debug::Log("AddMoney_ChainLength：获得 " + std::to_string(x) + " 金币，长度" + std::to_string(n));
+    engine::Debug::LogParts(
+        {"AddMoney_ChainLength：获得 ", std::to_string(x), " 金币，长度", std::to_string(n)});
 }
 
 std::string AddMoney_ChainLength::GetIntroduce() {

@@ -17,7 +17,7 @@ void AddMoney_EffectSO::ResetData() {
 
 void AddMoney_EffectSO::OnEnterTrigger(DropCoin& coin) {
     AddEarn(coin, Value);
-    engine::Debug::Log("效果区域：获得 " + std::to_string(Value) + " 金币");
+    engine::Debug::LogParts({"效果区域：获得 ", std::to_string(Value), " 金币"});
 }
 
 std::string AddMoney_EffectSO::GetIntroduce() {

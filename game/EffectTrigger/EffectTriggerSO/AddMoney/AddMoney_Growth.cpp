@@ -24,7 +24,8 @@ void AddMoney_Growth::ResetData() {
 void AddMoney_Growth::OnEnterTrigger(DropCoin& coin) {
     std::int32_t x = earn;
     AddEarn(coin, x);
-    engine::Debug::Log("AddMoney_Growth：获得 " + std::to_string(x) + " 金币，成长值为" + std::to_string(Growth));
+    engine::Debug::LogParts(
+        {"AddMoney_Growth：获得 ", std::to_string(x), " 金币，成长值为", std::to_string(Growth)});
     earn = Sat::Add(earn, Growth);
 }
 

@@ -20,7 +20,7 @@ void AddMoney_TwoStage::OnEnterTrigger(DropCoin& coin) {
     std::int32_t e = currentAmount > amount ? earn_1 : earn_0;
     currentAmount = Sat::Add(currentAmount, 1);
     AddEarn(coin, e);
-    engine::Debug::Log("效果区域：获得 " + std::to_string(e) + " 金币");
+    engine::Debug::LogParts({"效果区域：获得 ", std::to_string(e), " 金币"});
 }
 
 std::string AddMoney_TwoStage::GetIntroduce() {

@@ -18,7 +18,7 @@ void Lottery_AddMoney::ResetData() {
 void Lottery_AddMoney::OnEnterTrigger(DropCoin& coin) {
     std::int32_t x = GetRandomAmount();
     AddEarn(coin, x);
-    engine::Debug::Log("效果区域：获得 " + std::to_string(x) + " 金币");
+    engine::Debug::LogParts({"效果区域：获得 ", std::to_string(x), " 金币"});
 }
 
 std::string Lottery_AddMoney::GetIntroduce() {

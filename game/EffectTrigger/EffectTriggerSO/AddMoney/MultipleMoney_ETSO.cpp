@@ -20,7 +20,8 @@ void MultipleMoney_ETSO::OnEnterTrigger(DropCoin& coin) {
     MoneyMath::MultiplyResult r = MoneyMath::Multiply(old, Value);
     coin.SetTotalIncome(r.income);
     if (EffectTrigger* t = boundTrigger()) t->TryShowEarn_OnTriggerEnter(r.shown);
-    engine::Debug::Log("MultipleMoney_ETSO：获得 " + std::to_string(r.shown) + " 金币，当前收入 " + std::to_string(coin.TotalIncome()));
+    engine::Debug::LogParts({"MultipleMoney_ETSO：获得 ", std::to_string(r.shown), " 金币，当前收入 ",
+                             std::to_string(coin.TotalIncome())});
 }
 
 std::string MultipleMoney_ETSO::GetIntroduce() {

@@ -21,8 +21,8 @@ void FinalityCoin_Monster::OnEnterTrigger(DropCoin& coin) {
     EffectTriggerSOUtilities::FinalityDropCoin(&coin, !isEarnToZero);
     if (EffectTrigger* t = boundTrigger()) t->TryShowEarn_OnTriggerEnter(loss);
     _currentCoinNumber = Sat::Add(_currentCoinNumber, 1);
-    engine::Debug::Log("FinalityCoin_Monster " + TriggerName() + "：终结一个DropCoin(DT为Coin的) " + coinName +
-                       ", loss " + std::to_string(loss));
+    engine::Debug::LogParts({"FinalityCoin_Monster ", TriggerName(), "：终结一个DropCoin(DT为Coin的) ",
+                             coinName, ", loss ", std::to_string(loss)});
 }
 
 void FinalityCoin_Monster::Effect_OnDeathCall(EffectTriggerSO*) {
@@ -37,7 +37,7 @@ void FinalityCoin_Monster::Effect_OnDeathCall(EffectTriggerSO*) {
             EffectTriggerSOUtilities::CopyDropCoin_FromSpwan(from);
         }
     }
-    engine::Debug::Log("FinalityCoin_Monster Death：产生 " + std::to_string(n) + " 个Coin");
+    engine::Debug::LogParts({"FinalityCoin_Monster Death：产生 ", std::to_string(n), " 个Coin"});
     _currentCoinNumber = 0;
 }
 

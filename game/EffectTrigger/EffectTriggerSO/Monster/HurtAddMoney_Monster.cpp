@@ -8,7 +8,7 @@
 #include "engine/log/Debug.h"
 
 void HurtAddMoney_Monster::OnEnterTrigger(DropCoin&) {
-    engine::Debug::Log("HurtAddMoney_Monster " + TriggerName() + "：nothing");
+    engine::Debug::LogParts({"HurtAddMoney_Monster ", TriggerName(), "：nothing"});
 }
 
 void HurtAddMoney_Monster::OnHurt(EffectTriggerSO* etAttacker, std::int32_t atk) {
@@ -17,12 +17,12 @@ void HurtAddMoney_Monster::OnHurt(EffectTriggerSO* etAttacker, std::int32_t atk)
     std::int32_t g = Common::SaturatingMath::Mul(earn, atk);
     if (DamageNumberManager* numbers = DamageNumberManager::Instance()) numbers->ShowEarnNumber(TriggerPosition(), g);
     if (DropCoinManager* loop = DropCoinManager::Instance()) loop->AddMoney_Settlement(g);
-    engine::Debug::Log("HurtAddMoney_Monster " + TriggerName() + " OnHurt：受到" + std::to_string(atk) + "伤害，获得 " +
-                       std::to_string(g) + " 金币");
+    engine::Debug::LogParts({"HurtAddMoney_Monster ", TriggerName(), " OnHurt：受到", std::to_string(atk),
+                             "伤害，获得 ", std::to_string(g), " 金币"});
 }
 
 void HurtAddMoney_Monster::Effect_OnDeathCall(EffectTriggerSO*) {
-    engine::Debug::Log("HurtAddMoney_Monster " + TriggerName() + " OnDeath：nothing");
+    engine::Debug::LogParts({"HurtAddMoney_Monster ", TriggerName(), " OnDeath：nothing"});
 }
 
 std::string HurtAddMoney_Monster::GetIntroduce() {

@@ -18,17 +18,17 @@ engine::Vector3 Monster_EffectTriggerSO::TriggerPosition() const {
     return t ? t->transform()->position() : engine::Vector3{};
 }
 
-std::string Monster_EffectTriggerSO::TriggerName() const {
+std::string_view Monster_EffectTriggerSO::TriggerName() const {
     EffectTrigger* t = boundTrigger();
-    return t ? t->Name : std::string();
+    return t ? std::string_view(t->Name) : std::string_view();
 }
 
 void Monster_EffectTriggerSO::OnHurt(EffectTriggerSO* etAttacker, std::int32_t atk) {
     if (_currentHP <= 0) return;
     _currentHP = Common::SaturatingMath::Sub(_currentHP, atk);
     if (DamageNumberManager* numbers = DamageNumberManager::Instance()) numbers->ShowHPNumber(TriggerPosition(), atk);
-    engine::Debug::Log(std::string("OnHurt：") + (etAttacker ? etAttacker->typeName() : "null") + " 攻击 " +
-                       TriggerName() + "，攻击力" + std::to_string(atk));
+    engine::Debug::LogParts({"OnHurt：", (etAttacker ? etAttacker->typeName() : "null"), " 攻击 ",
+                             TriggerName(), "，攻击力", std::to_string(atk)});
     if (_currentHP <= 0) OnDeath(etAttacker);
 }
 

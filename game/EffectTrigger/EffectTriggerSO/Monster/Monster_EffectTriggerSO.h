@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string_view>
 
 #include "EffectTrigger/EffectTriggerSO/EffectTriggerSO.h"
 #include "EffectTrigger/EffectTriggerSO/Interface/IHP.h"
@@ -28,7 +29,7 @@ class Monster_EffectTriggerSO : public EffectTriggerSO, public IHP {
     virtual void Effect_OnDeathCall(EffectTriggerSO* etAttacker) = 0;
     // Where the owning trigger stands; the origin for an unbound asset.
     engine::Vector3 TriggerPosition() const;
-    std::string TriggerName() const;
+    std::string_view TriggerName() const;
 
   private:
     std::int32_t _currentHP = 0;

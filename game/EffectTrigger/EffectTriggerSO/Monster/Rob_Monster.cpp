@@ -21,7 +21,7 @@ void Rob_Monster::OnEnterTrigger(DropCoin& coin) {
     std::int32_t rob = std::min(robEarn, coin.TotalIncome());
     AddEarn(coin, Sat::Sub(0, rob));
     _currentRobEarn = Sat::Add(_currentRobEarn, rob);
-    engine::Debug::Log("Rob_Monster " + TriggerName() + "：loss " + std::to_string(rob));
+    engine::Debug::LogParts({"Rob_Monster ", TriggerName(), "：loss ", std::to_string(rob)});
 }
 
 void Rob_Monster::Effect_OnDeathCall(EffectTriggerSO*) {
@@ -29,7 +29,7 @@ void Rob_Monster::Effect_OnDeathCall(EffectTriggerSO*) {
     if (DamageNumberManager* numbers = DamageNumberManager::Instance()) numbers->ShowEarnNumber(TriggerPosition(), pay);
     if (DropCoinManager* loop = DropCoinManager::Instance()) loop->AddMoney_Settlement(pay);
     _currentRobEarn = 0;
-    engine::Debug::Log("Rob_Monster ：获取金币 " + std::to_string(pay) + " ");
+    engine::Debug::LogParts({"Rob_Monster ：获取金币 ", std::to_string(pay), " "});
 }
 
 std::string Rob_Monster::GetIntroduce() {

@@ -6,6 +6,6 @@
 void NearbyCaller::OnEnterTrigger(DropCoin&) {
     std::vector<NearbyCalled*> targets = GetTargetNearbyET();
     for (NearbyCalled* target : targets) target->OnNearbyCall();
-    engine::Debug::Log("效果区域NearbyCaller：周围有" + std::to_string(targets.size()) +
-                       "个目标对象，调用他们的OnNearbyCall()");
+    engine::Debug::LogParts({"效果区域NearbyCaller：周围有", std::to_string(targets.size()),
+                             "个目标对象，调用他们的OnNearbyCall()"});
 }

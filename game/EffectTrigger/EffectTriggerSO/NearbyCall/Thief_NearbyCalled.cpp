@@ -14,8 +14,8 @@ void Thief_NearbyCalled::OnEnterTrigger(DropCoin& coin) {
     EffectTriggerSOUtilities::FinalityDropCoin(&coin, false);
     if (EffectTrigger* t = boundTrigger()) t->TryShowEarn_OnTriggerEnter(Sat::Sub(0, income));
     _currentCoinNumber = Sat::Add(_currentCoinNumber, 1);
-    engine::Debug::Log("Thief_NearbyCalled：终结一个DropCoin(DT为Coin的) " + coinName + ", loss " +
-                       std::to_string(Sat::Sub(0, income)));
+    engine::Debug::LogParts({"Thief_NearbyCalled：终结一个DropCoin(DT为Coin的) ", coinName, ", loss ",
+                             std::to_string(Sat::Sub(0, income))});
 }
 
 void Thief_NearbyCalled::OnNearbyCall() {
@@ -27,7 +27,7 @@ void Thief_NearbyCalled::OnNearbyCall() {
         // It falls out of the thief without being swallowed again.
         if (t && copy) t->AddTempIgnore(copy->GetComponent<DropCoin>());
     }
-    engine::Debug::Log("Thief_NearbyCalled：产生 " + std::to_string(n) + " 个Coin");
+    engine::Debug::LogParts({"Thief_NearbyCalled：产生 ", std::to_string(n), " 个Coin"});
     _currentCoinNumber = 0;
 }
 
