@@ -146,7 +146,8 @@ JsonFile ReadJsonFile(const std::string& path, int maxDepth) {
     std::string text;
     nlohmann::json json;
     if (!ReadTextFile(path, text, file.error)) file.unreadable = true;
-    else if (ParseJsonText(text, json, file.error)) file.json = std::make_shared<const nlohmann::json>(std::move(json));
+    else if (ParseJsonText(text, json, file.error))
+        file.json = std::make_shared<const nlohmann::json>(std::move(json));
     std::lock_guard lock(shared.mutex);
     if (!key.first.empty() && shared.holders > 0) {
         file.built = std::make_shared<std::shared_ptr<const void>>();

@@ -62,8 +62,10 @@ void RegisterMediaLoaders(AssetDatabase& db) {
         // reported, again.
         auto slot = SharedFileSlot(path);
         std::shared_ptr<AudioClip> clip;
-        if (slot && *slot) clip = std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(*slot));
-        else clip = AudioClip::LoadWav(path);
+        if (slot && *slot)
+            clip = std::const_pointer_cast<AudioClip>(std::static_pointer_cast<const AudioClip>(*slot));
+        else
+            clip = AudioClip::LoadWav(path);
         if (!clip) {
             error = "the file is not a readable WAV (see the line above)";
             return nullptr;

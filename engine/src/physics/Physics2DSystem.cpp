@@ -302,10 +302,9 @@ void Physics2DSystem::PullPoses() {
         if (p == rb->lastPosition_ && a == rb->lastAngle_) continue;
         Transform* t = rb->transform();
         pulling_ = t;  // the hook need not report the pose this very write makes
-        if (a != rb->lastAngle_)
-            t->SetPositionAndAngle({p.x, p.y, t->position().z}, a * Mathf::Rad2Deg);
-        else
-            t->SetPosition({p.x, p.y, t->position().z});
+        const Vector3 at{p.x, p.y, t->position().z};
+        if (a != rb->lastAngle_) t->SetPositionAndAngle(at, a * Mathf::Rad2Deg);
+        else t->SetPosition(at);
         pulling_ = nullptr;
         rb->lastPosition_ = p;
         rb->lastAngle_ = a;

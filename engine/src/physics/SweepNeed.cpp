@@ -91,7 +91,8 @@ bool SweepNeed::Needed(const b2World& world, const std::vector<Rigidbody2D*>& bo
             mover = std::max(mover, (b->GetLinearVelocity() + dt * accel).Length());
             spin = std::max(spin, std::fabs(b->GetAngularVelocity()));
         } else if (b->GetType() == b2_kinematicBody) {
-            solid = std::max(solid, b->GetLinearVelocity().Length() + std::fabs(b->GetAngularVelocity()) * solidReach_);
+            solid = std::max(solid,
+                             b->GetLinearVelocity().Length() + std::fabs(b->GetAngularVelocity()) * solidReach_);
         }
     }
     // Without the sweep a body is pushed back out on the side it came from as long as it stops short of

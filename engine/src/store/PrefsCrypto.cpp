@@ -84,7 +84,8 @@ std::optional<Key> KeyedHash(const Key& key, std::string_view data) {
     std::unique_ptr<EVP_MAC_CTX, CtxFree> ctx(EVP_MAC_CTX_new(mac));
     if (!ctx) return std::nullopt;
     char digest[] = "SHA256";
-    OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0), OSSL_PARAM_construct_end()};
+    OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                           OSSL_PARAM_construct_end()};
     Key out{};
     std::size_t len = 0;
     if (EVP_MAC_init(ctx.get(), key.data(), key.size(), params) != 1 ||

@@ -10,7 +10,11 @@
 namespace engine {
 
 Canvas::Canvas(const Canvas& o)
-    : Behaviour(o), TransformWatcher(), renderMode(o.renderMode), sortingOrder(o.sortingOrder), worldCamera(o.worldCamera) {}
+    : Behaviour(o),
+      TransformWatcher(),
+      renderMode(o.renderMode),
+      sortingOrder(o.sortingOrder),
+      worldCamera(o.worldCamera) {}
 
 RectTransform* Canvas::rectTransform() const { return detail::ComponentCast<RectTransform>(transform()); }
 

@@ -35,9 +35,10 @@ JsonFile ReadJsonFile(const std::string& path, int maxDepth = 64);
 std::shared_ptr<std::shared_ptr<const void>> SharedFileSlot(const std::string& path);
 
 // While one is alive, ReadJsonFile reads and parses each file once and answers every later call for
-// it with that outcome (a failure too), and SharedFileSlot answers one slot per file: at start-up the content check and the loaders after it share
-// one read and one parse of every file. Held across start-up only; with none alive every call sees the
-// file as it is now. Nested ones share the files until the outermost ends.
+// it with that outcome (a failure too), and SharedFileSlot answers one slot per file: at start-up the
+// content check and the loaders after it share one read and one parse of every file. Held across
+// start-up only; with none alive every call sees the file as it is now. Nested ones share the files
+// until the outermost ends.
 class SharedJsonReads {
 public:
     SharedJsonReads();
