@@ -77,7 +77,9 @@ double ThreadSeconds() {
 // copy of the scene's own physics world taken once the coins are in it (same bodies, shapes, friction,
 // restitution, density, sensors and flags). The two are interleaved: each engine frame is followed by as
 // many raw steps as the frame ran fixed steps, and a coin the game removes is removed from the copy too.
-// The coins start in the board's upper part, so they fall through the pegs for a while first.
+// The coins start in the board's upper part, so they fall through the pegs for a while first. They are
+// dropped once the scene's opening two seconds have passed, as in the allocation benchmark: the daily
+// checks of that opening save to the store, once, whatever the board holds.
 // ratio_to_raw_box2d is the engine's frame time over the raw steps' time, over the frames in which all N
 // coins were live (targets: 1.25 at most with 10 coins, 1.10 with 100; frames_measured says how many
 // there were); engine_us and raw_us are the same per frame. ratio_all_frames counts every frame, those in
@@ -91,7 +93,7 @@ void BM_SceneFrameWithCoins(benchmark::State& state) {
         bench::HeadlessGame game(3);
         engine::Runtime& rt = game.rt();
         MainScene::Build();
-        rt.RunFrames(2);
+        rt.RunFrames(120);
         bench::HeadlessGame::DropCoins(n);
         auto& physics = engine::Physics2D::system();
         Box2DTwin raw(physics.box2dWorld());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,16 @@
 using namespace engine;
 
 namespace {
+
+// Runs `whenOff` when its object is switched off.
+class OffHandler : public Behaviour {
+    ZORBEL_COMPONENT(OffHandler)
+  public:
+    std::function<void()> whenOff;
+    void OnDisable() override {
+        if (whenOff) whenOff();
+    }
+};
 
 class FloatingTexts : public ::testing::Test {
 protected:
@@ -68,6 +79,52 @@ TEST_F(FloatingTexts, ACopyOfATemplateStartsItsOwnRise) {
     rt.AdvanceSeconds(0.6);
     EXPECT_FALSE(go);
     EXPECT_TRUE(IsAlive(prefab));
+}
+
+// Kept texts that go off and on again step in the order they first woke, not the order they came back.
+TEST_F(FloatingTexts, KeptTextsStepInTheOrderTheyWoke) {
+    std::vector<std::string> ended;
+    std::vector<FloatingText*> texts;
+    for (const char* name : {"a", "b", "c"}) {
+        FloatingText* t = Make(name, {});
+        t->deactivateWhenDone = true;
+        t->gameObject()->AddComponent<OffHandler>()->whenOff = [&ended, name] { ended.emplace_back(name); };
+        texts.push_back(t);
+    }
+    for (FloatingText* t : texts) t->gameObject()->SetActive(false);
+    ended.clear();
+    for (int i : {2, 0, 1}) texts[static_cast<std::size_t>(i)]->gameObject()->SetActive(true);
+    rt.AdvanceSeconds(1.05);
+    EXPECT_EQ(ended, (std::vector<std::string>{"a", "b", "c"}));
+    for (FloatingText* t : texts) EXPECT_FALSE(t->gameObject()->activeSelf());
+}
+
+// A text that ends may start others at once: one that woke before the step began and lies ahead of it
+// steps in its place this frame; one behind it, or one woken during the step, starts with the next.
+TEST_F(FloatingTexts, TextsStartedWhileTheyStepWaitOrStepInTheirPlace) {
+    FloatingText* behind = Make("behind", {});
+    FloatingText* ending = Make("ending", {});
+    FloatingText* ahead = Make("ahead", {});
+    ending->deactivateWhenDone = true;
+    ending->fadeTime = 0.01f;
+    behind->gameObject()->SetActive(false);
+    ahead->gameObject()->SetActive(false);
+    FloatingText* woken = nullptr;
+    ending->gameObject()->AddComponent<OffHandler>()->whenOff = [&] {
+        behind->gameObject()->SetActive(true);
+        ahead->gameObject()->SetActive(true);
+        woken = Make("woken", {});
+    };
+    rt.RunFrames(1);
+    ASSERT_FALSE(ending->gameObject()->activeSelf());
+    ASSERT_NE(woken, nullptr);
+    EXPECT_GT(ahead->elapsed(), 0);
+    EXPECT_EQ(behind->elapsed(), 0);
+    EXPECT_EQ(woken->elapsed(), 0);
+    rt.RunFrames(1);
+    EXPECT_GT(behind->elapsed(), 0);
+    EXPECT_GT(woken->elapsed(), 0);
+    EXPECT_FLOAT_EQ(ahead->elapsed(), 2 * behind->elapsed());
 }
 
 }  // namespace

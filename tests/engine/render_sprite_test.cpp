@@ -442,4 +442,27 @@ TEST_F(RenderSprites, AHandlerMayFreeRenderersDuringThePass) {
     EXPECT_EQ(journal, (std::vector<std::string>{"first:invisible", "later:invisible"}));
 }
 
+// The test settles most sprites from the square round them without reading their angle; near a view's
+// edge the turned bounds decide. Either way the answer is the bounds' own.
+TEST_F(RenderSprites, TurnedSpritesAreSeenExactlyWhenTheirBoundsMeetTheView) {
+    SpriteRenderer* r = Square("turned", kRed);
+    r->size = {0.5f, 0.1f};
+    const Rect view = camera->viewRect();
+    int cases = 0, near = 0;
+    for (float x : {0.f, 0.7f, 0.9f, 0.98f, 1.02f, 1.1f, 1.3f, 5.f, -1.03f})
+        for (float y : {0.f, 0.99f, -1.05f})
+            for (float angle = 0; angle < 180; angle += 7.5f) {
+                r->transform()->SetPosition({x, y, 0});
+                r->transform()->SetAngle(angle);
+                rt.RunFrames(1);
+                const bool expected = view.Overlaps(r->bounds());
+                ASSERT_EQ(r->OverlapsAny({view}), expected) << x << ", " << y << " at " << angle;
+                ASSERT_EQ(r->isVisible(), expected) << x << ", " << y << " at " << angle;
+                ++cases;
+                near += expected != view.Overlaps(Rect{x - 0.26f, y - 0.26f, 0.52f, 0.52f});
+            }
+    EXPECT_EQ(cases, 9 * 3 * 24);
+    EXPECT_GT(near, 0);  // some cases the square alone would have answered wrongly
+}
+
 }  // namespace

@@ -295,6 +295,34 @@ TEST_F(UiScroll, AFlingCoastsToAStopAndAPullPastTheEdgeSpringsBack) {
     EXPECT_NEAR(content->anchoredPosition().y, 0, 0.5);
 }
 
+// A scroll view's handler may switch off or free other scroll views while the views move: those are
+// passed over, and one switched on again moves from the next frame.
+TEST_F(UiScroll, AHandlerMayStopOrFreeOtherScrollViewsWhileTheyMove) {
+    auto* secondView = Img("second", nullptr, {400, 700}, {10, 10});
+    auto* second = secondView->gameObject()->AddComponent<ScrollRect>();
+    second->content = Rect("second content", secondView->transform(), {0, 0}, {0, 50}, {0, 1}, {1, 1});
+    auto* thirdView = Img("third", nullptr, {-400, 700}, {10, 10});
+    thirdView->gameObject()->AddComponent<ScrollRect>();
+    // Armed once the finger is up, so that it runs while the views coast, from their walk.
+    bool armed = false;
+    int moves = 0;
+    scroll->onValueChanged.AddListener([&](Vector2) {
+        if (!armed || ++moves != 1) return;
+        second->gameObject()->SetActive(false);
+        DestroyImmediate(thirdView->gameObject());
+        second->gameObject()->SetActive(true);
+    });
+    Vector2 at = Screen({0, 0});
+    Press(at);
+    for (int i = 1; i <= 4; ++i) Move({at.x, at.y + 20.f * static_cast<float>(i)});
+    Release({at.x, at.y + 80});
+    armed = true;
+    rt.RunFrames(10);
+    EXPECT_GT(moves, 1);
+    EXPECT_TRUE(second->isRunning());
+    EXPECT_GT(content->anchoredPosition().y, 80);
+}
+
 // Content at rest is looked at again after any change that can put it past an edge: it springs back.
 TEST_F(UiScroll, ContentChangedWhileAtRestStillSpringsBackToItsEdge) {
     auto* view = scroll->GetComponent<Image>()->rectTransform();

@@ -14,6 +14,8 @@
 namespace engine {
 
 EffectsSystem::EffectsSystem() {
+    // Room for a busy board's numbers from the start, so that showing them makes none.
+    runningTexts_.reserve(64);
     if (!Runtime::HasCurrent()) return;
     auto& render = Runtime::Current().Get<RenderModule>();
     render.AddDrawHook(RenderModule::kParticleDrawOrder, [this](Renderer& r) { DrawParticles(r); });

@@ -19,12 +19,16 @@ void EffectsSystem::LateFrame() {
         if (ps && ps->isRunning() && ps->IsAlive()) ps->Step(dt, gravity);
     }
 
-    std::erase_if(texts_, [](const Ref<FloatingText>& r) { return !r; });
-    // A step may end texts or start new ones; it walks a copy kept between frames.
-    textsStepped_.assign(texts_.begin(), texts_.end());
-    for (auto& r : textsStepped_)
-        if (FloatingText* t = r.get(); t && t->isRunning()) t->Step(dt);
-    textsStepped_.clear();
+    // A step may end texts or start others. One that was awake when the walk began and starts ahead
+    // of it steps in its place; the rest wait for the next frame.
+    textsWokenBeforeStep_ = textsWoken_;
+    steppingTexts_ = true;
+    for (textAt_ = 0; textAt_ < runningTexts_.size(); ++textAt_)
+        if (FloatingText* t = runningTexts_[textAt_].text) t->Step(dt);
+    steppingTexts_ = false;
+    std::erase_if(runningTexts_, [](const RunningText& r) { return !r.text; });
+    for (const RunningText& r : textsStartedLate_) TextStarted(r.text);
+    textsStartedLate_.clear();
 }
 
 void EffectsSystem::StepTweens() {
@@ -79,7 +83,7 @@ void EffectsSystem::VisitParticles(
 }
 
 void EffectsSystem::ForEachFloatingText(const std::function<void(const FloatingText&)>& visit) const {
-    if (texts_.empty() || !World::HasCurrent()) return;
+    if (runningTexts_.empty() || !World::HasCurrent()) return;
     World::Current().Walk(false, [&](GameObject* go) {
         for (FloatingText* t : go->GetComponents<FloatingText>())
             if (t->isRunning()) visit(*t);
@@ -91,9 +95,27 @@ void EffectsSystem::Register(ParticleSystem* ps) { particleSystems_.emplace_back
 void EffectsSystem::Unregister(ParticleSystem* ps) {
     std::erase_if(particleSystems_, [ps](const Ref<ParticleSystem>& r) { return !r || r.get() == ps; });
 }
-void EffectsSystem::Register(FloatingText* text) { texts_.emplace_back(text); }
-void EffectsSystem::Unregister(FloatingText* text) {
-    std::erase_if(texts_, [text](const Ref<FloatingText>& r) { return !r || r.get() == text; });
+void EffectsSystem::Register(FloatingText* text) { text->wakeOrder_ = ++textsWoken_; }
+void EffectsSystem::Unregister(FloatingText* text) { TextStopped(text); }
+
+void EffectsSystem::TextStarted(FloatingText* text) {
+    auto at = std::upper_bound(runningTexts_.begin(), runningTexts_.end(), text->wakeOrder_,
+                               [](std::uint64_t o, const RunningText& r) { return o < r.wakeOrder; });
+    if (steppingTexts_ &&
+        (text->wakeOrder_ > textsWokenBeforeStep_ || text->wakeOrder_ <= runningTexts_[textAt_].wakeOrder)) {
+        textsStartedLate_.push_back({text->wakeOrder_, text});
+        return;
+    }
+    runningTexts_.insert(at, {text->wakeOrder_, text});
+}
+
+void EffectsSystem::TextStopped(FloatingText* text) {
+    std::erase_if(textsStartedLate_, [text](const RunningText& r) { return r.text == text; });
+    auto it = std::find_if(runningTexts_.begin(), runningTexts_.end(),
+                           [text](const RunningText& r) { return r.text == text; });
+    if (it == runningTexts_.end()) return;
+    if (steppingTexts_) it->text = nullptr;
+    else runningTexts_.erase(it);
 }
 void EffectsSystem::AddTween(std::shared_ptr<detail::TweenState> tween) { tweens_.push_back(std::move(tween)); }
 

@@ -35,6 +35,11 @@ void FloatingText::EngineActivate(bool running) {
         elapsed_ = 0;
         finished_ = false;
     }
+    if (!Runtime::HasCurrent()) return;
+    if (auto* fx = Runtime::Current().Find<EffectsSystem>()) {
+        if (running) fx->TextStarted(this);
+        else fx->TextStopped(this);
+    }
 }
 
 void FloatingText::EngineDestroy() {

@@ -96,12 +96,19 @@ void RenderModule::UpdateVisibility() {
         for (SpriteRenderer* r : walk_) r->queued_ = true;
     } else {
         walk_.swap(marked_);
-        auto byOrder = [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->order_ < b->order_; };
-        if (!std::is_sorted(walk_.begin(), walk_.end(), byOrder)) std::sort(walk_.begin(), walk_.end(), byOrder);
     }
     marked_.clear();
     lastViews_.swap(views_);
+    // No callback runs before the walk, so the renderers whose answer stays as it was can leave it
+    // now; the walk tests the rest again in their turn.
+    std::erase_if(walk_, [this](SpriteRenderer* r) {
+        if (r->isRunning() && (r->sprite && r->OverlapsAny(lastViews_)) != r->visible_) return false;
+        r->queued_ = false;
+        return true;
+    });
     if (walk_.empty()) return;
+    auto byOrder = [](const SpriteRenderer* a, const SpriteRenderer* b) { return a->order_ < b->order_; };
+    if (!std::is_sorted(walk_.begin(), walk_.end(), byOrder)) std::sort(walk_.begin(), walk_.end(), byOrder);
     // Callbacks may move, switch off or destroy renderers: those still ahead are taken in or out of
     // the walk as they change.
     walkLastOrder_ = nextOrder_;
@@ -111,15 +118,7 @@ void RenderModule::UpdateVisibility() {
         r->queued_ = false;
         walkOrder_ = r->order_;  // kept apart: a handler may free the renderer
         if (!r->isRunning()) continue;
-        bool seen = false;
-        if (r->sprite) {
-            Rect b = r->bounds();
-            for (const Rect& v : lastViews_)
-                if (v.Overlaps(b)) {
-                    seen = true;
-                    break;
-                }
-        }
+        bool seen = r->sprite && r->OverlapsAny(lastViews_);
         if (seen != r->visible_) r->SetVisible(seen, true);
     }
     walking_ = false;

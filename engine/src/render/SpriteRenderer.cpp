@@ -34,6 +34,27 @@ Rect SpriteRenderer::bounds() const {
     return {p.x - ex, p.y - ey, 2 * ex, 2 * ey};
 }
 
+bool SpriteRenderer::OverlapsAny(const std::vector<Rect>& views) const {
+    Transform* t = transform();
+    Vector3 p = t->position(), s = t->lossyScale();
+    float hx = std::fabs(size.x * s.x) / 2, hy = std::fabs(size.y * s.y) / 2;
+    // However it is turned, the quad stays within the square its half diagonal spans (widened for
+    // rounding). A square inside a view, or clear of every view, answers without the angle.
+    float reach = std::sqrt(hx * hx + hy * hy) * 1.0001f + (std::fabs(p.x) + std::fabs(p.y)) * 1e-6f;
+    Rect square{p.x - reach, p.y - reach, 2 * reach, 2 * reach};
+    bool near = false;
+    for (const Rect& v : views) {
+        if (!v.Overlaps(square)) continue;
+        if (v.x < square.x && square.xMax() < v.xMax() && v.y < square.y && square.yMax() < v.yMax()) return true;
+        near = true;
+    }
+    if (!near) return false;
+    Rect b = bounds();
+    for (const Rect& v : views)
+        if (v.Overlaps(b)) return true;
+    return false;
+}
+
 void detail::VisibilityInputChanged(SpriteRenderer* owner) { owner->MarkForCheck(); }
 
 void SpriteRenderer::OnWorldPoseChanged() { MarkForCheck(); }

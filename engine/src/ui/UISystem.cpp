@@ -122,7 +122,10 @@ void UISystem::Unregister(Canvas* c) {
 void UISystem::Register(ScrollRect* s) {
     if (std::find(scrollRects_.begin(), scrollRects_.end(), s) == scrollRects_.end()) scrollRects_.push_back(s);
 }
-void UISystem::Unregister(ScrollRect* s) { std::erase(scrollRects_, s); }
+void UISystem::Unregister(ScrollRect* s) {
+    if (tickingScrolls_) std::replace(scrollRects_.begin(), scrollRects_.end(), s, static_cast<ScrollRect*>(nullptr));
+    else std::erase(scrollRects_, s);
+}
 void UISystem::Register(Selectable* s) {
     if (std::find(selectables_.begin(), selectables_.end(), s) != selectables_.end()) return;
     selectables_.push_back(s);
@@ -226,11 +229,13 @@ void UISystem::BeginFrame() {
 
 void UISystem::LateFrame() {
     float dt = Time::unscaledDeltaTime();
-    // Scroll views may call game code as they move: walk a copy.
-    scrollScratch_.assign(scrollRects_.begin(), scrollRects_.end());
-    for (auto& s : scrollScratch_)
-        if (ScrollRect* p = s.get()) Guarded("ScrollRect", [&] { p->Tick(dt); });
-    scrollScratch_.clear();
+    // Scroll views may call game code as they move, which may stop or start others: one stopped on the
+    // way is passed over, one started waits for the next frame.
+    tickingScrolls_ = true;
+    for (std::size_t i = 0, n = scrollRects_.size(); i < n; ++i)
+        if (ScrollRect* p = scrollRects_[i]) Guarded("ScrollRect", [&] { p->Tick(dt); });
+    tickingScrolls_ = false;
+    std::erase(scrollRects_, nullptr);
     // Tints and carets run no game code, so the lists cannot change under the walks. A tint depends
     // on watched fields, running states and the groups above: while none of them changed, all tints
     // are still what the last pass made them.

@@ -41,6 +41,8 @@ public:
     void Unregister(ParticleSystem* ps);
     void Register(FloatingText* text);
     void Unregister(FloatingText* text);
+    void TextStarted(FloatingText* text);
+    void TextStopped(FloatingText* text);
     void AddTween(std::shared_ptr<detail::TweenState> tween);
 
 private:
@@ -51,10 +53,21 @@ private:
     // Text pictures by the layout's picture id, dropped when a frame no longer uses them.
     std::unordered_map<std::uint64_t, std::shared_ptr<Texture>> textTextures_;
     std::vector<Ref<ParticleSystem>> particleSystems_;
-    std::vector<Ref<FloatingText>> texts_;
+    // Running texts in the order they woke, the order they step in. While they step, the slot of one
+    // that stops is emptied, and cleared away once the walk is done.
+    struct RunningText {
+        std::uint64_t wakeOrder;
+        FloatingText* text;
+    };
+    std::vector<RunningText> runningTexts_;
+    // Texts that started during the walk behind it, or woke during it: they step from the next frame.
+    std::vector<RunningText> textsStartedLate_;
+    std::uint64_t textsWoken_ = 0;
+    bool steppingTexts_ = false;
+    std::size_t textAt_ = 0;
+    std::uint64_t textsWokenBeforeStep_ = 0;
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;
-    // The copies a frame's step walks, kept so that their room is not made again every frame.
-    std::vector<Ref<FloatingText>> textsStepped_;
+    // The copy a frame's tween step walks, kept so that its room is not made again every frame.
     std::vector<std::shared_ptr<detail::TweenState>> tweensStepped_;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -43,6 +44,7 @@ private:
     void Step(float deltaSeconds);
     float elapsed_ = 0;
     bool finished_ = false;
+    std::uint64_t wakeOrder_ = 0;  // given by the effects module when it wakes
 };
 
 }  // namespace engine

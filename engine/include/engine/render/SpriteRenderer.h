@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -64,6 +65,8 @@ class SpriteRenderer final : public Component, private TransformWatcher {
     bool isVisible() const { return visible_; }
     // The drawn quad's axis-aligned bounds in world space.
     Rect bounds() const;
+    // Whether bounds() overlaps any of `views`.
+    bool OverlapsAny(const std::vector<Rect>& views) const;
 
   protected:
     void EngineActivate(bool running) override;

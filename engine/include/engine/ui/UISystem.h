@@ -101,7 +101,7 @@ private:
     std::vector<Selectable*> tickers_;  // those whose class replaces Tick
     // The epochs the controls' tints were last brought up to date at.
     std::uint64_t looksAt_ = 0, looksGroupsAt_ = 0;
-    std::vector<Ref<ScrollRect>> scrollScratch_;  // kept between frames so the walk allocates nothing
+    bool tickingScrolls_ = false;  // a scroll view that stops meanwhile leaves an empty slot
     std::vector<PointerSample> queuedPointers_;
     std::string queuedText_;
     std::vector<EventSystem::EditKey> queuedKeys_;
