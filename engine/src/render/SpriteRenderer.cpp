@@ -45,7 +45,8 @@ bool SpriteRenderer::OverlapsAny(const std::vector<Rect>& views) const {
     bool near = false;
     for (const Rect& v : views) {
         if (!v.Overlaps(square)) continue;
-        if (v.x < square.x && square.xMax() < v.xMax() && v.y < square.y && square.yMax() < v.yMax()) return true;
+        if (v.x < square.x && square.xMax() < v.xMax() && v.y < square.y && square.yMax() < v.yMax())
+            return true;
         near = true;
     }
     if (!near) return false;

@@ -123,8 +123,12 @@ void UISystem::Register(ScrollRect* s) {
     if (std::find(scrollRects_.begin(), scrollRects_.end(), s) == scrollRects_.end()) scrollRects_.push_back(s);
 }
 void UISystem::Unregister(ScrollRect* s) {
-    if (tickingScrolls_) std::replace(scrollRects_.begin(), scrollRects_.end(), s, static_cast<ScrollRect*>(nullptr));
-    else std::erase(scrollRects_, s);
+    if (!tickingScrolls_) {
+        std::erase(scrollRects_, s);
+        return;
+    }
+    ScrollRect* const none = nullptr;
+    std::replace(scrollRects_.begin(), scrollRects_.end(), s, none);
 }
 void UISystem::Register(Selectable* s) {
     if (std::find(selectables_.begin(), selectables_.end(), s) != selectables_.end()) return;

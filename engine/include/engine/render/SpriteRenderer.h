@@ -1,8 +1,8 @@
 #pragma once
-#include <vector>
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
