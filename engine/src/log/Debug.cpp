@@ -75,12 +75,12 @@ bool Debug::debugLevel() { return debugOn; }
 void Debug::SetMainThread(std::thread::id id) { mainThread = id; }
 
 void Debug::LogMessage(LogType type, std::string_view message) {
-    ThreadLog& mine = Mine();
     if (type == LogType::Debug && !debugOn) return;
     if (echo) std::fprintf(stderr, "[%s] %.*s\n", Label(type), static_cast<int>(message.size()), message.data());
     if (reentry > 0) return;
     ++reentry;
     // One message at a time per thread (see reentry).
+    ThreadLog& mine = Mine();
     std::string& text = mine.text;
     std::vector<Entry>& snapshot = mine.snapshot;
     text.assign(message);

@@ -39,14 +39,15 @@ EVP_MAC* HmacMethod() {
     return mac;
 }
 
-bool Hkdf(std::string_view material, std::string_view label, Key& out) {
+// `secret` is the key material, writable as the library's parameters want it.
+bool Hkdf(std::string& secret, std::string_view label, Key& out) {
     EVP_KDF* kdf = HkdfMethod();
     if (!kdf) return false;
     std::unique_ptr<EVP_KDF_CTX, CtxFree> ctx(EVP_KDF_CTX_new(kdf));
     if (!ctx) return false;
     char digest[] = "SHA256";
     std::string salt = "zorbel.prefs";
-    std::string secret(material), info(label);
+    std::string info(label);
     OSSL_PARAM params[] = {
         OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
         OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, secret.data(), secret.size()),
@@ -54,9 +55,7 @@ bool Hkdf(std::string_view material, std::string_view label, Key& out) {
         OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, info.data(), info.size()),
         OSSL_PARAM_construct_end(),
     };
-    const bool ok = EVP_KDF_derive(ctx.get(), out.data(), out.size(), params) == 1;
-    OPENSSL_cleanse(secret.data(), secret.size());
-    return ok;
+    return EVP_KDF_derive(ctx.get(), out.data(), out.size(), params) == 1;
 }
 
 }  // namespace
@@ -66,8 +65,9 @@ std::optional<Keys> DeriveKeys(std::string_view material) {
     // refused an empty secret): still a (weak, but working) store.
     std::string secret = material.empty() ? std::string(1, '\0') : std::string(material);
     Keys k{};
-    if (!Hkdf(secret, "entry names", k.keyHash) || !Hkdf(secret, "entry values", k.cipher))
-        return std::nullopt;
+    const bool ok = Hkdf(secret, "entry names", k.keyHash) && Hkdf(secret, "entry values", k.cipher);
+    OPENSSL_cleanse(secret.data(), secret.size());
+    if (!ok) return std::nullopt;
     return k;
 }
 

@@ -19,8 +19,8 @@ struct Keys {
 
 // Two independent keys from one piece of key material (HKDF-SHA256 with distinct labels).
 std::optional<Keys> DeriveKeys(std::string_view material);
-// Looks up the digest and the cipher ahead of their first use: the library's first lookup loads its
-// configuration and builds its tables, milliseconds of work. Any thread, any number of times.
+// Looks up the digest, the cipher, HKDF and HMAC ahead of their first use: the library's first lookup
+// loads its configuration and builds its tables, milliseconds of work. Any thread, any number of times.
 void Prepare();
 std::optional<Key> KeyedHash(const Key& key, std::string_view data);
 
