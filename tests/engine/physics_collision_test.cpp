@@ -68,4 +68,42 @@ TEST_F(Collisions, AHearerMayDestroyItselfAndTheOtherSideStillHearsTheTouch) {
     EXPECT_EQ(FindObjectsOfType<CollisionProbe>().size(), 1u);
 }
 
+// The behaviours that hear a touch are those on the object when it happens: one added since an earlier
+// touch hears it, one taken off does not, and a copy's touches reach the copy's own.
+TEST_F(Collisions, TouchesReachTheBehavioursTheObjectHasWhenTheyHappen) {
+    Box("floor", {0, 0}, {4, 0.5f}, false);
+    GameObject* coin = Coin("coin", {0, 3});
+    Body(coin)->SetCollisionEvents(true);
+    auto probe = [](GameObject* go, const char* name) {
+        auto* p = go->AddComponent<CollisionProbe>();
+        p->name = name;
+        return p;
+    };
+    auto lift = [](GameObject* go, float x) {
+        go->transform()->SetPosition({x, 3});
+        Body(go)->SetVelocity({0, 0});
+    };
+    CollisionProbe* first = probe(coin, "first");
+    Steps(150);
+    ASSERT_EQ(first->heard.size(), 1u);
+
+    probe(coin, "second");
+    lift(coin, -1);
+    Steps(150);
+    EXPECT_EQ(first->heard.size(), 2u);
+    Destroy(first);
+    lift(coin, -1.5f);
+    Steps(150);
+    GameObject* copy = Instantiate(*coin);
+    copy->name = "copy";
+    copy->GetComponent<CollisionProbe>()->others.clear();  // the copy starts with what the original heard
+    lift(copy, 1);
+    Steps(150);
+    std::vector<std::string> said;
+    for (auto* p : FindObjectsOfType<CollisionProbe>())
+        for (const auto& other : p->others) said.push_back(p->gameObject()->name + "/" + p->name + " " + other);
+    std::sort(said.begin(), said.end());
+    EXPECT_EQ(said, (std::vector<std::string>{"coin/second floor", "coin/second floor", "copy/second floor"}));
+}
+
 }  // namespace

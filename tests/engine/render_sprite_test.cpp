@@ -359,6 +359,34 @@ TEST_F(RenderSprites, AChangeAfterStillFramesIsSeenAtTheNextFrame) {
          {10, 10}},
         {"it moved out of view", [](SpriteRenderer*) {},
          [](SpriteRenderer* r) { r->transform()->SetPosition({0, -1.6f, 0}); }, {}, false, {10, 10}},
+        // A move that keeps the answer leaves the renderer off the list: a later change in the same
+        // frame must still put it on.
+        {"it moved within the view, then out of it",
+         [](SpriteRenderer*) {},
+         [](SpriteRenderer* r) {
+             r->transform()->SetPosition({0.2f, 0, 0});
+             r->transform()->SetPosition({0, -1.6f, 0});
+         },
+         {}, false, {10, 10}},
+        {"it moved within the view, then shrank out of it",
+         [](SpriteRenderer* r) { r->transform()->SetPosition({1.2f, 0, 0}); },
+         [](SpriteRenderer* r) {
+             r->transform()->SetPosition({1.3f, 0, 0});
+             r->size = {0.5f, 0.5f};
+         },
+         {}, false, {18, 10}},
+        {"it moved within the view, then the camera moved off it", [](SpriteRenderer*) {},
+         [&](SpriteRenderer* r) {
+             r->transform()->SetPosition({0.2f, 0, 0});
+             camera->transform()->SetPosition({5, 0, 0});
+         },
+         [&] { camera->transform()->SetPosition({0, 0, 0}); }, false, {10, 10}},
+        {"it moved out of view, out of sight, then the camera moved onto it", away,
+         [&](SpriteRenderer* r) {
+             r->transform()->SetPosition({5.2f, 0, 0});
+             camera->transform()->SetPosition({5, 0, 0});
+         },
+         [&] { camera->transform()->SetPosition({0, 0, 0}); }, true, {12, 10}},
     };
     for (const Case& c : cases) {
         SpriteRenderer* r = Square("coin", kRed);

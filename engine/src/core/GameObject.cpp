@@ -40,6 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     raw->transform_ = transform_;
     components_.push_back(std::move(c));
+    ComponentsChanged();
     detail::HierarchyChanged();
     world_->OnAttached(raw);
 }
@@ -73,6 +74,12 @@ void GameObject::SwapTransform(std::unique_ptr<Transform> t) {
     // The children now sit in a different kind of transform (a rectangle they may be laid out in).
     t->InvalidateWorld();
     components_[0] = std::move(t);
+    ComponentsChanged();
+}
+
+void GameObject::ComponentsChanged() {
+    static std::uint64_t versions = 0;
+    componentsVersion_ = ++versions;
 }
 
 }  // namespace engine

@@ -35,6 +35,7 @@ GameObject* World::CreateObject(std::string name, bool prefab) {
     t->transform_ = t.get();
     raw->transform_ = t.get();
     raw->components_.push_back(std::move(t));
+    raw->ComponentsChanged();
     if (!prefab) AddRoot(raw->transform_);
     Refresh(raw->transform_);
     return raw;
@@ -186,6 +187,7 @@ void World::DestroyComponentNow(Component* c) {
     if (it != list.end()) {
         std::unique_ptr<Component> doomed = std::move(*it);
         list.erase(it);
+        go->ComponentsChanged();
     }
     detail::HierarchyChanged();  // anything found during its callbacks is gone now
 }
@@ -363,6 +365,7 @@ GameObject* World::CloneTree(const GameObject& src, CloneMap& map, std::vector<C
         if (c.get() == src.transform_) go->transform_ = static_cast<Transform*>(copy.get());
         go->components_.push_back(std::move(copy));
     }
+    go->ComponentsChanged();
     for (auto& c : go->components_) c->transform_ = go->transform_;
     for (Transform* k : src.transform_->children_) {
         GameObject* child = CloneTree(*k->gameObject(), map, made);

@@ -96,8 +96,10 @@ void Collider2D::Attach() {
         sys.AddStatic(this);
     }
     attached_ = true;
-    // Room for the trigger pairs of a crowded board, so that a coin entering one makes none.
+    // Room for the trigger pairs of a crowded board, so that a coin entering one makes none, and for
+    // the behaviours that hear its touches, so that its first touch makes none either.
     touching_.reserve(kTouchingRoom);
+    hearers_.reserve(kHearerRoom);
     CreateFixtures();
     if (rigidbody_) rigidbody_->ApplyMass();
 }

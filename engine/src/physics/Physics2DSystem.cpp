@@ -9,6 +9,7 @@
 #include "engine/core/Barrier.h"
 #include "engine/core/ComponentCast.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefetch.h"
 #include "engine/physics/Physics2D.h"
 #include "physics/PoseKey.h"
 #include "physics/SweepNeed.h"
@@ -28,13 +29,21 @@ class Physics2DSystem::Listener final : public b2ContactListener {
 
 namespace {
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
-// The behaviours on a collider's object that hear its contacts (colliders themselves do not).
-void Hearers(Collider2D& c, std::vector<Ref<Behaviour>>& out) {
-    for (auto& comp : c.gameObject()->components())
-        if (auto* b = detail::ComponentCast<Behaviour>(comp.get()); b && !detail::ComponentCast<Collider2D>(b))
-            out.push_back(b);
-}
 }  // namespace
+
+// The behaviours on a collider's object that hear its contacts (colliders themselves do not), gathered
+// again only when the object's components change.
+void Physics2DSystem::Hearers(Collider2D& c, std::vector<Ref<Behaviour>>& out) {
+    const std::uint64_t version = c.gameObject()->componentsVersion();
+    if (c.hearersVersion_ != version) {
+        c.hearers_.clear();
+        for (auto& comp : c.gameObject()->components())
+            if (auto* b = detail::ComponentCast<Behaviour>(comp.get()); b && !detail::ComponentCast<Collider2D>(b))
+                c.hearers_.push_back(b);
+        c.hearersVersion_ = version;
+    }
+    for (Behaviour* b : c.hearers_) out.emplace_back(b);
+}
 
 namespace {
 // The system the transforms' pose hook reports to: the newest one. An older one still running scans
@@ -294,7 +303,13 @@ void Physics2DSystem::PushStatic(Collider2D* c) {
 }
 
 void Physics2DSystem::PullPoses() {
-    for (Rigidbody2D* rb : bodies_) {
+    const std::size_t n = bodies_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        // Each body's rigidbody and transform are asked for a few bodies ahead: a board full of coins
+        // would otherwise wait on every one of them in turn.
+        if (i + 8 < n) detail::Prefetch(bodies_[i + 8], sizeof(Rigidbody2D));
+        if (i + 4 < n) detail::Prefetch(bodies_[i + 4]->transform(), sizeof(Transform));
+        Rigidbody2D* rb = bodies_[i];
         if (rb->bodyType_ == RigidbodyType2D::Static) continue;
         const b2Transform& xf = rb->body_->GetTransform();
         Vector2 p{xf.p.x, xf.p.y};

@@ -73,6 +73,11 @@ void RenderModule::RemoveRenderer(SpriteRenderer* r) {
 
 void RenderModule::MarkForCheck(SpriteRenderer* r) {
     if (r->queued_) return;
+    // Between passes, a renderer whose test against the last pass's views gives the answer it holds
+    // stays off the list: should a view change by the next pass, that pass tests every renderer, and
+    // should the renderer change again, it is marked again. (A moving coin is tested here, while its
+    // transform is still at hand, and not once more in the pass.)
+    if (!walking_ && r->isRunning() && r->SeenBy(lastViews_) == r->visible_) return;
     r->queued_ = true;
     // The pass under way has yet to reach it: it is tested there, in its place.
     if (walking_ && r->order_ <= walkLastOrder_ && r->order_ > walkOrder_) {
@@ -102,7 +107,7 @@ void RenderModule::UpdateVisibility() {
     // No callback runs before the walk, so the renderers whose answer stays as it was can leave it
     // now; the walk tests the rest again in their turn.
     std::erase_if(walk_, [this](SpriteRenderer* r) {
-        if (r->isRunning() && (r->sprite && r->OverlapsAny(lastViews_)) != r->visible_) return false;
+        if (r->isRunning() && r->SeenBy(lastViews_) != r->visible_) return false;
         r->queued_ = false;
         return true;
     });
@@ -118,7 +123,7 @@ void RenderModule::UpdateVisibility() {
         r->queued_ = false;
         walkOrder_ = r->order_;  // kept apart: a handler may free the renderer
         if (!r->isRunning()) continue;
-        bool seen = r->sprite && r->OverlapsAny(lastViews_);
+        bool seen = r->SeenBy(lastViews_);
         if (seen != r->visible_) r->SetVisible(seen, true);
     }
     walking_ = false;

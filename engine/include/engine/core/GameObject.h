@@ -87,6 +87,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Changes whenever a component is added to this object or taken off it; never repeats within a
+    // run, across objects too. Lets what is derived from the component list be kept until it moves.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
 
 private:
     friend class World;
@@ -94,6 +97,7 @@ private:
     explicit GameObject(World& world, std::string name);
     void Attach(std::unique_ptr<Component> c);
     void SwapTransform(std::unique_ptr<Transform> t);
+    void ComponentsChanged();
 
     template <class T>
     static void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out, bool first) {
@@ -112,6 +116,7 @@ private:
     World* world_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint64_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool prefab_ = false;       // set on a template's root
     bool dontDestroy_ = false;  // survives a scene change

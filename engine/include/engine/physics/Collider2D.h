@@ -81,6 +81,11 @@ private:
     Vector3 scale_{1, 1, 1};               // lossy scale when it was shaped
     std::vector<std::uint64_t> touching_;  // ids of the colliders it shares a trigger pair with
     static constexpr std::size_t kTouchingRoom = 16;
+    // The behaviours on its object that hear its contacts, as they were at the object's components
+    // version `hearersVersion_` (none gathered yet: 0, which no object has).
+    std::vector<Behaviour*> hearers_;
+    std::uint64_t hearersVersion_ = 0;
+    static constexpr std::size_t kHearerRoom = 4;
     bool attached_ = false;
 };
 

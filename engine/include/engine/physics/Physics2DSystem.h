@@ -97,6 +97,7 @@ private:
         bool done = false;
     };
     static PairKey KeyOf(const Collider2D& a, const Collider2D& b);
+    static void Hearers(Collider2D& c, std::vector<Ref<Behaviour>>& out);
 
     // Called by the listener inside the step, and by Box2D when shapes are removed outside it.
     void OnContactBegin(b2Contact* contact);

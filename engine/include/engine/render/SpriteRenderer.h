@@ -67,6 +67,8 @@ class SpriteRenderer final : public Component, private TransformWatcher {
     Rect bounds() const;
     // Whether bounds() overlaps any of `views`.
     bool OverlapsAny(const std::vector<Rect>& views) const;
+    // Whether it has a sprite and that overlaps any of `views`.
+    bool SeenBy(const std::vector<Rect>& views) const { return sprite && OverlapsAny(views); }
 
   protected:
     void EngineActivate(bool running) override;
