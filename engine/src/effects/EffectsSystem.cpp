@@ -99,13 +99,13 @@ void EffectsSystem::Register(FloatingText* text) { text->wakeOrder_ = ++textsWok
 void EffectsSystem::Unregister(FloatingText* text) { TextStopped(text); }
 
 void EffectsSystem::TextStarted(FloatingText* text) {
-    auto at = std::upper_bound(runningTexts_.begin(), runningTexts_.end(), text->wakeOrder_,
-                               [](std::uint64_t o, const RunningText& r) { return o < r.wakeOrder; });
     if (steppingTexts_ &&
         (text->wakeOrder_ > textsWokenBeforeStep_ || text->wakeOrder_ <= runningTexts_[textAt_].wakeOrder)) {
         textsStartedLate_.push_back({text->wakeOrder_, text});
         return;
     }
+    auto at = std::upper_bound(runningTexts_.begin(), runningTexts_.end(), text->wakeOrder_,
+                               [](std::uint64_t o, const RunningText& r) { return o < r.wakeOrder; });
     runningTexts_.insert(at, {text->wakeOrder_, text});
 }
 

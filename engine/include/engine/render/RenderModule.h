@@ -56,8 +56,9 @@ class RenderModule final : public System {
     void RemoveCamera(Camera* c);
     void AddRenderer(SpriteRenderer* r);
     void RemoveRenderer(SpriteRenderer* r);
-    // A running renderer moved or changed what its visibility depends on: it is tested at the next
-    // check (still in the check under way, when that has yet to reach it).
+    // A running renderer moved or changed what its visibility depends on. Between checks it is tested
+    // against the last check's views at once, and left for the next check only when its answer would
+    // change; during a check it is tested there (in its place, when the check has yet to reach it).
     void MarkForCheck(SpriteRenderer* r);
 
     // Where the effects module's particles draw among the hooks: over the sprites, under the interface.
