@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "support/PhysicsScene.h"
 
@@ -17,11 +18,13 @@ class CollisionProbe : public Behaviour {
     std::vector<std::string> others;
     std::vector<std::string>* journal = nullptr;  // "<self> <other>"
     bool destroySelf = false;
+    GameObject* freeAtOnce = nullptr;  // freed on the first touch heard, there and then
     void OnCollisionEnter2D(const Collision2D& c) override {
         heard.push_back(c);
         others.push_back(c.otherCollider->gameObject()->name);
         if (journal) journal->push_back(gameObject()->name + " " + c.otherCollider->gameObject()->name);
         if (destroySelf) Destroy(gameObject());
+        if (GameObject* go = std::exchange(freeAtOnce, nullptr)) DestroyImmediate(go);
     }
 };
 
@@ -65,6 +68,33 @@ TEST_F(Collisions, AHearerMayDestroyItselfAndTheOtherSideStillHearsTheTouch) {
     EXPECT_EQ(heard[0], "a floor");
     std::sort(heard.begin(), heard.end());
     EXPECT_EQ(heard, (std::vector<std::string>{"a b", "a floor", "b a"}));
+    EXPECT_EQ(FindObjectsOfType<CollisionProbe>().size(), 1u);
+}
+
+// Three bodies that begin touching in one step: the first to hear a touch frees another at once, and
+// the touches still to come that name the freed one are dropped, whichever side they were for.
+TEST_F(Collisions, ABodyFreedWhileTouchesAreDeliveredHearsNoMoreAndIsNamedInNoMore) {
+    Box("floor", {0, 0}, {4, 0.5f}, false);
+    // Both coins overlap the floor and each other from the start.
+    GameObject* a = Coin("a", {0, 0.45f});
+    GameObject* b = Coin("b", {0.3f, 0.45f});
+    std::vector<std::string> heard;
+    for (GameObject* go : {a, b}) {
+        Body(go)->SetCollisionEvents(true);
+        auto* p = go->AddComponent<CollisionProbe>();
+        p->journal = &heard;
+        p->freeAtOnce = go == a ? b : a;
+    }
+    Steps(1);
+    // Four touches began: a and b each with the floor and with each other. The first one heard frees
+    // the other coin, and with it its own two touches and the survivor's touch of it, unless that was
+    // the one heard.
+    ASSERT_FALSE(heard.empty());
+    const std::string survivor = heard[0].substr(0, 1), freed = survivor == "a" ? "b" : "a";
+    const std::vector<std::string> expected =
+        heard[0] == survivor + " floor" ? std::vector<std::string>{survivor + " floor"}
+                                        : std::vector<std::string>{survivor + " " + freed, survivor + " floor"};
+    EXPECT_EQ(heard, expected);
     EXPECT_EQ(FindObjectsOfType<CollisionProbe>().size(), 1u);
 }
 

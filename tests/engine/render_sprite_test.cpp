@@ -194,6 +194,8 @@ TEST_F(RenderSprites, EveryChangeAVisibilityDependsOnIsSeen) {
         {"it lost its sprite", [&] { r->sprite = nullptr; }, false},
         {"it got it back", [&] { r->sprite = sprite; }, true},
         {"its parent scaled it out of the view", [&] { holder->transform()->SetLocalScale({2, 2, 1}); }, false},
+        {"its own scale grew it into the view", [&] { r->transform()->SetLocalScale({4, 4, 1}); }, true},
+        {"and shrank it out again", [&] { r->transform()->SetLocalScale({1, 1, 1}); }, false},
         {"a second camera looks at it", [&] {
              auto* other = GameObject::Create("other")->AddComponent<Camera>();
              other->transform()->SetPosition({8.2f, 0, 0});
@@ -206,7 +208,7 @@ TEST_F(RenderSprites, EveryChangeAVisibilityDependsOnIsSeen) {
     }
     // Reported once per change, never again while nothing changes.
     rt.RunFrames(3);
-    EXPECT_EQ(journal.size(), 9u);
+    EXPECT_EQ(journal.size(), 11u);
 }
 
 TEST_F(RenderSprites, DeactivatingDisablingOrDestroyingEndsVisibilityAtOnce) {

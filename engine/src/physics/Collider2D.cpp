@@ -23,6 +23,8 @@ Collider2D::~Collider2D() {
     // Normally gone already through EngineDestroy; a collider freed without it must not leave
     // Box2D holding a pointer to it.
     if (attached_) (void)Detach();
+    // Touches are pending only within the step of the system it was last attached to.
+    if (pendingTouches_) system_->ForgetTouches(*this);
 }
 
 void Collider2D::SetIsTrigger(bool on) {

@@ -125,8 +125,9 @@ void Physics2DSystem::DecideSweep(float dt) {
 // How far the discrete solve has carried a fixture's body since the step began, its turn counted at the
 // movers' reach; -1 for a fixture without a simulated body.
 float Physics2DSystem::Travelled(b2Fixture* f) const {
-    Collider2D* c = ColliderOf(f);
-    Rigidbody2D* rb = c ? c->rigidbody_ : nullptr;
+    if (!ColliderOf(f)) return -1;  // its collider is leaving
+    // The body names its rigidbody (none for a static collider's own body).
+    auto* rb = reinterpret_cast<Rigidbody2D*>(f->GetBody()->GetUserData().pointer);
     if (!rb || !rb->body_) return -1;
     const b2Vec2 p = rb->body_->GetPosition();
     return Vector2::Distance({p.x, p.y}, rb->lastPosition_) +
@@ -180,6 +181,7 @@ void Physics2DSystem::DestroyBody(b2Body* b) {
         return;
     }
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->GetUserData().pointer = 0;
+    b->GetUserData().pointer = 0;
     deferred_.push_back([this, b] { world_->DestroyBody(b); });
 }
 
@@ -485,8 +487,20 @@ void Physics2DSystem::RecordTouch(b2Contact* contact, Collider2D* a, Collider2D*
     const b2Vec2 va = contact->GetFixtureA()->GetBody()->GetLinearVelocity();
     const b2Vec2 vb = contact->GetFixtureB()->GetBody()->GetLinearVelocity();
     const Vector2 ab{va.x - vb.x, va.y - vb.y};
+    const std::uint32_t named = (aHears ? 1 : 0) + (bHears ? 1 : 0);
+    a->pendingTouches_ += named;
+    b->pendingTouches_ += named;
     if (aHears) touches_.push_back({a, b, ab});
     if (bHears) touches_.push_back({b, a, {-ab.x, -ab.y}});
+}
+
+void Physics2DSystem::ForgetTouches(const Collider2D& c) {
+    for (auto* list : {&touches_, &touchesDispatched_})
+        for (Touch& t : *list) {
+            if (t.self != &c && t.other != &c) continue;
+            if (Collider2D* kept = t.self == &c ? t.other : t.self) --kept->pendingTouches_;
+            t.self = t.other = nullptr;
+        }
 }
 
 // --- dispatch ---------------------------------------------------------------------------------
@@ -497,20 +511,28 @@ void Physics2DSystem::DispatchTouches() {
     touchesDispatched_.swap(touches_);
     touches_.clear();
     if (!Application::isQuitting()) DeliverTouches(touchesDispatched_);
+    for (const Touch& t : touchesDispatched_)
+        if (t.self) {
+            --t.self->pendingTouches_;
+            --t.other->pendingTouches_;
+        }
     touchesDispatched_.clear();
 }
 
-void Physics2DSystem::DeliverTouches(const std::vector<Touch>& touches) {
-    for (const Touch& t : touches) {
-        Collider2D* self = t.self.get();
-        if (!self || !t.other || !self->isRunning() || self->IsDestroyPending()) continue;
+void Physics2DSystem::DeliverTouches(std::vector<Touch>& touches) {
+    // By index and read afresh after every callback: one may free a collider, which clears the
+    // touches naming it in place.
+    for (std::size_t i = 0; i < touches.size(); ++i) {
+        Collider2D* self = touches[i].self;
+        if (!self || !self->isRunning() || self->IsDestroyPending()) continue;
         ScratchStack<Ref<Behaviour>>::Lease targets(hearers_);
         Hearers(*self, *targets);
         for (auto& target : *targets) {
             Behaviour* b = target.get();
-            if (!t.self || !t.other) break;
+            const Touch& t = touches[i];
+            if (!t.self) break;
             if (!b || !b->isRunning() || !b->gameObject()->activeInHierarchy()) continue;
-            const Collision2D collision{t.self.get(), t.other.get(), t.relativeVelocity};
+            const Collision2D collision{t.self, t.other, t.relativeVelocity};
             Guarded("OnCollisionEnter2D", [&] { b->OnCollisionEnter2D(collision); });
         }
     }

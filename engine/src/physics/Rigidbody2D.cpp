@@ -81,6 +81,7 @@ void Rigidbody2D::CreateBody() {
     def.gravityScale = gravityScale_;
     def.fixedRotation = freezeRotation_;
     def.enabled = simulated_;
+    def.userData.pointer = reinterpret_cast<std::uintptr_t>(this);
     body_ = sys.world_->CreateBody(&def);
     sys.AddBody(this);
     poseKey_ = physics::PoseKey(t);

@@ -5,10 +5,20 @@
 #include "engine/app/Runtime.h"
 #include "engine/core/Barrier.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderModule.h"
 
 namespace engine {
+
+namespace {
+// The behaviours told of a visibility change, per depth (a callback may change another renderer's).
+// Never freed: a renderer may still end its visibility while the program's statics are torn down.
+ScratchStack<Ref<Behaviour>>& VisibilityHearers() {
+    static auto* lists = new ScratchStack<Ref<Behaviour>>;
+    return *lists;
+}
+}  // namespace
 
 SpriteRenderer::SpriteRenderer(const SpriteRenderer& o)
     : Component(o),
@@ -37,10 +47,16 @@ Rect SpriteRenderer::bounds() const {
 bool SpriteRenderer::OverlapsAny(const std::vector<Rect>& views) const {
     Transform* t = transform();
     Vector3 p = t->position(), s = t->lossyScale();
-    float hx = std::fabs(size.x * s.x) / 2, hy = std::fabs(size.y * s.y) / 2;
+    const Vector2 sz = size;
+    if (!(sz == reachSize_ && s == reachScale_)) {
+        float hx = std::fabs(sz.x * s.x) / 2, hy = std::fabs(sz.y * s.y) / 2;
+        reach_ = std::sqrt(hx * hx + hy * hy) * 1.0001f;
+        reachSize_ = sz;
+        reachScale_ = s;
+    }
     // However it is turned, the quad stays within the square its half diagonal spans (widened for
     // rounding). A square inside a view, or clear of every view, answers without the angle.
-    float reach = std::sqrt(hx * hx + hy * hy) * 1.0001f + (std::fabs(p.x) + std::fabs(p.y)) * 1e-6f;
+    float reach = reach_ + (std::fabs(p.x) + std::fabs(p.y)) * 1e-6f;
     Rect square{p.x - reach, p.y - reach, 2 * reach, 2 * reach};
     bool near = false;
     for (const Rect& v : views) {
@@ -78,11 +94,12 @@ void SpriteRenderer::EngineDestroy() { EngineActivate(false); }
 
 void SpriteRenderer::SetVisible(bool visible, bool runningOnly) {
     visible_ = visible;
-    GameObject* go = gameObject();
-    std::vector<Ref<Behaviour>> targets;
-    for (Behaviour* b : go->GetComponents<Behaviour>())
-        if (runningOnly ? b->isRunning() : (b->enabled() && b->isAwake())) targets.emplace_back(b);
-    for (auto& t : targets) {
+    ScratchStack<Ref<Behaviour>>::Lease targets(VisibilityHearers());
+    gameObject()->GetComponents<Behaviour>(*targets);
+    std::erase_if(*targets, [runningOnly](const Ref<Behaviour>& b) {
+        return !(runningOnly ? b->isRunning() : (b->enabled() && b->isAwake()));
+    });
+    for (auto& t : *targets) {
         if (!t) continue;
         if (visible)
             Guarded("OnBecameVisible", [&] { t->OnBecameVisible(); });

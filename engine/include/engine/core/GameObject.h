@@ -63,9 +63,15 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components_)
-            if (auto* t = detail::ComponentCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
+        GetComponents<T>(out);
         return out;
+    }
+    // The same, added to a list the caller keeps (of T* or of Ref<T>): nothing is allocated while it
+    // has room.
+    template <class T, class List>
+    void GetComponents(List& out) const {
+        for (auto& c : components_)
+            if (auto* t = detail::ComponentCast<T>(c.get()); t && !c->destroyed_) out.emplace_back(t);
     }
     // Depth-first, pre-order, this object first. An inactive root yields nothing unless included.
     template <class T>

@@ -86,6 +86,7 @@ private:
     std::vector<Behaviour*> hearers_;
     std::uint64_t hearersVersion_ = 0;
     static constexpr std::size_t kHearerRoom = 4;
+    std::uint32_t pendingTouches_ = 0;  // the physics system's touches not yet delivered that name it
     bool attached_ = false;
 };
 

@@ -160,16 +160,20 @@ private:
     std::vector<PairKey>
         emptyPairs_;  // pairs left without contacts by a rebuild, checked after the next step
     std::vector<Event> events_;
-    // Solid contacts begun in the step, for a side whose body asked to hear them.
+    // Solid contacts begun in the step, for a side whose body asked to hear them. A touch holds its
+    // colliders by pointer, each counting the touches that name it; one freed before the touch is
+    // delivered takes itself out (ForgetTouches), and the touch is dropped.
     struct Touch {
-        Ref<Collider2D> self, other;
+        Collider2D* self;
+        Collider2D* other;
         Vector2 relativeVelocity;
     };
     std::vector<Touch> touches_;
     std::vector<Touch> touchesDispatched_;  // the step's touches while they are delivered
     void RecordTouch(b2Contact* contact, Collider2D* a, Collider2D* b);
     void DispatchTouches();
-    void DeliverTouches(const std::vector<Touch>& touches);
+    void DeliverTouches(std::vector<Touch>& touches);
+    void ForgetTouches(const Collider2D& c);
     // The behaviours a contact is delivered to, per depth of delivery (a callback may cause another).
     ScratchStack<Ref<Behaviour>> hearers_;
     bool dispatching_ = false;

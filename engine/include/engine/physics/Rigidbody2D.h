@@ -96,14 +96,16 @@ private:
     float angularVelocity_ = 0;
     Vector2 force_{};  // added in Force mode since the last step
 
+    // The body (whose user data names this rigidbody) and its pose after the last write either way,
+    // side by side: a step's contact checks read the three together.
     b2Body* body_ = nullptr;
+    Vector2 lastPosition_{};
+    float lastAngle_ = 0;
     Physics2DSystem* system_ = nullptr;
     std::vector<Collider2D*> colliders_;
     bool childColliders_ = false;  // some collider sits on a descendant object
     std::size_t index_ = 0;
     std::uint64_t poseKey_ = 0;
-    Vector2 lastPosition_{};
-    float lastAngle_ = 0;
 };
 
 }  // namespace engine

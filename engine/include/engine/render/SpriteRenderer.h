@@ -90,6 +90,11 @@ class SpriteRenderer final : public Component, private TransformWatcher {
     bool queued_ = false;
     // Registration order: the check tests renderers in it, as they were registered.
     std::uint64_t order_ = 0;
+    // The half diagonal OverlapsAny last worked out, and the size and scale it was for: a moving
+    // sprite keeps both, so each test after its first needs no square root.
+    mutable Vector2 reachSize_{-1, -1};
+    mutable Vector3 reachScale_{};
+    mutable float reach_ = 0;
 };
 
 }  // namespace engine
