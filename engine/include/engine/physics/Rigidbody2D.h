@@ -82,7 +82,6 @@ private:
     void ApplyType();
     void ApplySimulated();
 
-    RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
     float gravityScale_ = 1;
     float mass_ = 1;
     bool autoMass_ = true;
@@ -90,21 +89,23 @@ private:
     float angularDrag_ = 0.05f;
     bool freezeRotation_ = false;
     bool simulated_ = true;
-    bool collisionEvents_ = false;
     // Held while there is no body, handed to it when it is made.
     Vector2 velocity_{};
     float angularVelocity_ = 0;
-    Vector2 force_{};  // added in Force mode since the last step
-
-    // The body (whose user data names this rigidbody) and its pose after the last write either way,
-    // side by side: a step's contact checks read the three together.
-    b2Body* body_ = nullptr;
-    Vector2 lastPosition_{};
-    float lastAngle_ = 0;
     Physics2DSystem* system_ = nullptr;
     std::vector<Collider2D*> colliders_;
     bool childColliders_ = false;  // some collider sits on a descendant object
     std::size_t index_ = 0;
+
+    // What a step reads of every body, and of a body in every contact, on one cache line: the body
+    // (whose user data names this rigidbody), the force to add to it, and its pose after the last
+    // write either way.
+    alignas(64) RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
+    bool collisionEvents_ = false;
+    Vector2 force_{};  // added in Force mode since the last step
+    b2Body* body_ = nullptr;
+    Vector2 lastPosition_{};
+    float lastAngle_ = 0;
     std::uint64_t poseKey_ = 0;
 };
 
