@@ -25,7 +25,6 @@ constexpr float kMinMass = 1e-4f;
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
     : Component(o),
-      bodyType_(o.bodyType_),
       gravityScale_(o.gravityScale_),
       mass_(o.mass_),
       autoMass_(o.autoMass_),
@@ -33,6 +32,7 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
       angularDrag_(o.angularDrag_),
       freezeRotation_(o.freezeRotation_),
       simulated_(o.simulated_),
+      bodyType_(o.bodyType_),
       collisionEvents_(o.collisionEvents_) {}
 
 Rigidbody2D::~Rigidbody2D() {
