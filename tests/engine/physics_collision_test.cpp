@@ -28,7 +28,16 @@ class CollisionProbe : public Behaviour {
     }
 };
 
-class Collisions : public PhysicsTest {};
+class Collisions : public PhysicsTest {
+  protected:
+    // A body that asks to hear its touches, with a probe writing them to `journal`.
+    static CollisionProbe* Hearing(GameObject* go, std::vector<std::string>& journal) {
+        Body(go)->SetCollisionEvents(true);
+        auto* p = go->AddComponent<CollisionProbe>();
+        p->journal = &journal;
+        return p;
+    }
+};
 
 TEST_F(Collisions, ABodyThatAsksHearsEachSolidTouchOnceWithHowHardItMet) {
     GameObject* floor = Box("floor", {0, 0}, {4, 0.5f}, false);
@@ -57,12 +66,8 @@ TEST_F(Collisions, AHearerMayDestroyItselfAndTheOtherSideStillHearsTheTouch) {
     GameObject* a = Coin("a", {0, 1});
     GameObject* b = Coin("b", {0, 3});
     std::vector<std::string> heard;
-    for (GameObject* go : {a, b}) {
-        Body(go)->SetCollisionEvents(true);
-        auto* p = go->AddComponent<CollisionProbe>();
-        p->journal = &heard;
-        p->destroySelf = go == b;  // b goes on its first touch, a's top
-    }
+    Hearing(a, heard);
+    Hearing(b, heard)->destroySelf = true;  // b goes on its first touch, a's top
     Steps(150);
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard[0], "a floor");
@@ -71,20 +76,17 @@ TEST_F(Collisions, AHearerMayDestroyItselfAndTheOtherSideStillHearsTheTouch) {
     EXPECT_EQ(FindObjectsOfType<CollisionProbe>().size(), 1u);
 }
 
-// Three bodies that begin touching in one step: the first to hear a touch frees another at once, and
-// the touches still to come that name the freed one are dropped, whichever side they were for.
+// Two coins and the floor begin touching in one step: the first coin to hear a touch frees the other
+// at once, and the touches still to come that name the freed one are dropped, whichever side they were
+// for.
 TEST_F(Collisions, ABodyFreedWhileTouchesAreDeliveredHearsNoMoreAndIsNamedInNoMore) {
     Box("floor", {0, 0}, {4, 0.5f}, false);
     // Both coins overlap the floor and each other from the start.
     GameObject* a = Coin("a", {0, 0.45f});
     GameObject* b = Coin("b", {0.3f, 0.45f});
     std::vector<std::string> heard;
-    for (GameObject* go : {a, b}) {
-        Body(go)->SetCollisionEvents(true);
-        auto* p = go->AddComponent<CollisionProbe>();
-        p->journal = &heard;
-        p->freeAtOnce = go == a ? b : a;
-    }
+    Hearing(a, heard)->freeAtOnce = b;
+    Hearing(b, heard)->freeAtOnce = a;
     Steps(1);
     // Four touches began: a and b each with the floor and with each other. The first one heard frees
     // the other coin, and with it its own two touches and the survivor's touch of it, unless that was
@@ -92,8 +94,9 @@ TEST_F(Collisions, ABodyFreedWhileTouchesAreDeliveredHearsNoMoreAndIsNamedInNoMo
     ASSERT_FALSE(heard.empty());
     const std::string survivor = heard[0].substr(0, 1), freed = survivor == "a" ? "b" : "a";
     const std::vector<std::string> expected =
-        heard[0] == survivor + " floor" ? std::vector<std::string>{survivor + " floor"}
-                                        : std::vector<std::string>{survivor + " " + freed, survivor + " floor"};
+        heard[0] == survivor + " floor"
+            ? std::vector<std::string>{survivor + " floor"}
+            : std::vector<std::string>{survivor + " " + freed, survivor + " floor"};
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(FindObjectsOfType<CollisionProbe>().size(), 1u);
 }
@@ -131,9 +134,11 @@ TEST_F(Collisions, TouchesReachTheBehavioursTheObjectHasWhenTheyHappen) {
     Steps(150);
     std::vector<std::string> said;
     for (auto* p : FindObjectsOfType<CollisionProbe>())
-        for (const auto& other : p->others) said.push_back(p->gameObject()->name + "/" + p->name + " " + other);
+        for (const auto& other : p->others)
+            said.push_back(p->gameObject()->name + "/" + p->name + " " + other);
     std::sort(said.begin(), said.end());
-    EXPECT_EQ(said, (std::vector<std::string>{"coin/second floor", "coin/second floor", "copy/second floor"}));
+    EXPECT_EQ(said,
+              (std::vector<std::string>{"coin/second floor", "coin/second floor", "copy/second floor"}));
 }
 
 }  // namespace

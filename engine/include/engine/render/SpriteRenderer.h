@@ -91,7 +91,8 @@ class SpriteRenderer final : public Component, private TransformWatcher {
     // Registration order: the check tests renderers in it, as they were registered.
     std::uint64_t order_ = 0;
     // The half diagonal OverlapsAny last worked out, and the size and scale it was for: a moving
-    // sprite keeps both, so each test after its first needs no square root.
+    // sprite keeps both, so each test after its first needs no square root. (At first a size of -1
+    // at scale 0, whose half diagonal is indeed the 0 held.)
     mutable Vector2 reachSize_{-1, -1};
     mutable Vector3 reachScale_{};
     mutable float reach_ = 0;
