@@ -28,20 +28,25 @@ Transform::Transform(const Transform& o)
       localScale_(o.localScale_),
       worldVersion_(++worldVersions) {}
 
-void Transform::Touch() {
+void Transform::Touch(bool scaled) {
     ++poseVersion_;
-    InvalidateWorld();
+    InvalidateWorld(scaled);
     OnPoseChanged();
 }
 
 void Transform::SetPoseHook(PoseHook hook) { poseHook = hook; }
 
-void Transform::InvalidateWorld() {
-    positionKnown_ = angleKnown_ = scaleKnown_ = false;
+void Transform::InvalidateWorld(bool scaled) {
+    // A root's world pose is its local one, known at once (the same floats a later ask would work out).
+    positionKnown_ = angleKnown_ = !parent_;
+    worldPosition_ = localPosition_;
+    worldAngle_ = localAngle_;
+    // A world scale is the product of the local scales above it: a move or turn leaves it as it was.
+    if (scaled) scaleKnown_ = false;
     worldVersion_ = ++worldVersions;
     for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->OnWorldPoseChanged();
     if (poseWatched_ && poseHook) poseHook(*this);
-    for (Transform* c : children_) c->InvalidateWorld();
+    for (Transform* c : children_) c->InvalidateWorld(scaled);
 }
 
 void Transform::AddWatcher(TransformWatcher* w) {
@@ -148,7 +153,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localAngle_ = parent_ ? wa - parent_->angle() : wa;
         localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
     }
-    Touch();
+    Touch(true);
     if (wasActive != go->activeInHierarchy()) go->world().RefreshTree(go);
 }
 
@@ -162,7 +167,7 @@ void Transform::SetLocalAngle(float d) {
 }
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
-    Touch();
+    Touch(true);
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
@@ -180,11 +185,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::TransformDirection(Vector3 local) const { return Rotate(local, angle()); }
 
-Vector3 Transform::position() const {
-    if (!positionKnown_) {
-        worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
-        positionKnown_ = true;
-    }
+Vector3 Transform::WorkOutPosition() const {
+    worldPosition_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    positionKnown_ = true;
     return worldPosition_;
 }
 
@@ -193,11 +196,9 @@ void Transform::SetPosition(Vector3 p) {
     Touch();
 }
 
-float Transform::angle() const {
-    if (!angleKnown_) {
-        worldAngle_ = parent_ ? parent_->angle() + localAngle_ : localAngle_;
-        angleKnown_ = true;
-    }
+float Transform::WorkOutAngle() const {
+    worldAngle_ = parent_ ? parent_->angle() + localAngle_ : localAngle_;
+    angleKnown_ = true;
     return worldAngle_;
 }
 
@@ -212,16 +213,14 @@ void Transform::SetPositionAndAngle(Vector3 p, float d) {
     Touch();
 }
 
-Vector3 Transform::lossyScale() const {
-    if (!scaleKnown_) {
-        if (parent_) {
-            Vector3 p = parent_->lossyScale();
-            worldScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
-        } else {
-            worldScale_ = localScale_;
-        }
-        scaleKnown_ = true;
+Vector3 Transform::WorkOutScale() const {
+    if (parent_) {
+        Vector3 p = parent_->lossyScale();
+        worldScale_ = {p.x * localScale_.x, p.y * localScale_.y, p.z * localScale_.z};
+    } else {
+        worldScale_ = localScale_;
     }
+    scaleKnown_ = true;
     return worldScale_;
 }
 

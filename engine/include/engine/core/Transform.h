@@ -51,13 +51,13 @@ public:
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(Vector3 s);
 
-    Vector3 position() const;
+    Vector3 position() const { return positionKnown_ ? worldPosition_ : WorkOutPosition(); }
     void SetPosition(Vector3 p);
-    float angle() const;
+    float angle() const { return angleKnown_ ? worldAngle_ : WorkOutAngle(); }
     void SetAngle(float degrees);
     // Both at once, as one change (the world pose is recomputed and reported once, not twice).
     void SetPositionAndAngle(Vector3 p, float degrees);
-    Vector3 lossyScale() const;
+    Vector3 lossyScale() const { return scaleKnown_ ? worldScale_ : WorkOutScale(); }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -89,9 +89,14 @@ protected:
 private:
     friend class World;
     friend class GameObject;
-    void Touch();
+    // `scaled`: the change may reach the world scale too (a local scale or a new parent), not only the
+    // place and turn.
+    void Touch(bool scaled = false);
     // Forgets the cached world pose of this transform and everything below it.
-    void InvalidateWorld();
+    void InvalidateWorld(bool scaled = true);
+    Vector3 WorkOutPosition() const;
+    float WorkOutAngle() const;
+    Vector3 WorkOutScale() const;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{};
