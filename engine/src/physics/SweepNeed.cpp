@@ -78,7 +78,8 @@ bool SweepNeed::Needed(const b2World& world, const std::vector<Rigidbody2D*>& bo
     // The fastest any moving body can go in this step: its velocity once the step has added gravity and
     // the forces it holds. A contact that throws a body faster still is caught after the solve
     // (Physics2DSystem::CheckSolvedContact), which then sweeps the step after all.
-    float mover = 0, spin = 0, solid = 0;
+    // The movers' speeds are compared squared, with one root for the fastest (the same float).
+    float moverSquared = 0, spin = 0, solid = 0;
     for (Rigidbody2D* rb : bodies) {
         const b2Vec2 force(rb->force_.x, rb->force_.y);
         rb->force_ = {};
@@ -88,7 +89,7 @@ bool SweepNeed::Needed(const b2World& world, const std::vector<Rigidbody2D*>& bo
             const float mass = b->GetMass();
             b2Vec2 accel = b->GetGravityScale() * gravity;
             if (mass > 0) accel += (1 / mass) * force;
-            mover = std::max(mover, (b->GetLinearVelocity() + dt * accel).Length());
+            moverSquared = std::max(moverSquared, (b->GetLinearVelocity() + dt * accel).LengthSquared());
             spin = std::max(spin, std::fabs(b->GetAngularVelocity()));
         } else if (b->GetType() == b2_kinematicBody) {
             solid = std::max(solid,
@@ -97,6 +98,7 @@ bool SweepNeed::Needed(const b2World& world, const std::vector<Rigidbody2D*>& bo
     }
     // Without the sweep a body is pushed back out on the side it came from as long as it stops short of
     // the solid's middle: its own half thickness and the solid's, less the overlap Box2D lets stand.
+    const float mover = b2Sqrt(moverSquared);
     const float travel = dt * (mover + spin * moverReach_ + solid);
     spareTravel_ = thinnestMover_ + thinnestSolid_ - b2_linearSlop - dt * solid;
     return travel + b2_linearSlop >= thinnestMover_ + thinnestSolid_;
