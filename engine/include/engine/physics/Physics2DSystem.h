@@ -102,8 +102,6 @@ private:
     // Called by the listener inside the step, and by Box2D when shapes are removed outside it.
     void OnContactBegin(b2Contact* contact);
     void OnContactEnd(b2Contact* contact);
-    // After the discrete solve: in a swept step, leaves out of the sweep a contact whose moving body
-    // went too short a way in this step to pass any solid.
     // After the discrete solve: turns the sweep on for a step a contact made unsafe, and leaves slow
     // bodies' contacts with solids out of a swept step.
     void CheckSolvedContact(b2Contact* contact);
