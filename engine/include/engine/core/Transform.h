@@ -92,7 +92,8 @@ private:
     // `scaled`: the change may reach the world scale too (a local scale or a new parent), not only the
     // place and turn.
     void Touch(bool scaled = false);
-    // Forgets the cached world pose of this transform and everything below it.
+    // Forgets the world pose worked out for this transform and everything below it, the world scales
+    // only when `scaled`. A root's own place and turn are known again at once.
     void InvalidateWorld(bool scaled = true);
     Vector3 WorkOutPosition() const;
     float WorkOutAngle() const;
