@@ -39,8 +39,10 @@ void Transform::SetPoseHook(PoseHook hook) { poseHook = hook; }
 void Transform::InvalidateWorld(bool scaled) {
     // A root's world pose is its local one, known at once (the same floats a later ask would work out).
     positionKnown_ = angleKnown_ = !parent_;
-    worldPosition_ = localPosition_;
-    worldAngle_ = localAngle_;
+    if (!parent_) {
+        worldPosition_ = localPosition_;
+        worldAngle_ = localAngle_;
+    }
     // A world scale is the product of the local scales above it: a move or turn leaves it as it was.
     if (scaled) scaleKnown_ = false;
     worldVersion_ = ++worldVersions;
