@@ -94,7 +94,8 @@ int main(int argc, char** argv) {
     std::string content = ContentFolder::Find(opt.content, error);
     if (content.empty()) return Refuse(error);
     // The store opens while the content is checked: a fresh install's makes its key and its file,
-    // mostly waiting for the disk. Nothing else uses it before the scene is built.
+    // mostly waiting for the disk. Nothing else uses it before the scene is built, and every read or
+    // write of a saved value waits for the opening to end.
     std::future<engine::PrefsStore::Mode> storeOpening =
         std::async(std::launch::async | std::launch::deferred, [] { return engine::Prefs::Open(); });
 
@@ -107,14 +108,29 @@ int main(int argc, char** argv) {
     // once; from the second frame on a read sees the file as it is.
     std::optional<engine::SharedJsonReads> contentReads(std::in_place);
     const std::string badContent = ContentCheck::FirstError(content);
-    // A save that cannot be read stops the start (nothing must overwrite it); one that cannot be
-    // written plays on with a warning, which the game repeats as a tip.
-    engine::PrefsStore::Mode store = storeOpening.get();
-    if (store == engine::PrefsStore::Mode::Closed)
-        return Refuse("cannot use the saved progress in " + opt.dataDir + ": " + engine::Prefs::Problem());
-    if (store == engine::PrefsStore::Mode::ReadOnly)
-        std::fprintf(stderr, "zorbel: warning: %s\n", engine::Prefs::Problem().c_str());
-    // Said once the save is known to be usable, as when the store opened before the content was looked at.
+    // A save that cannot be read stops the start; one that cannot be written plays on with a warning,
+    // which the game repeats as a tip. Neither kind takes a write, so nothing can overwrite the save
+    // before this verdict. It comes before the window opens. Headless, where nothing is seen before
+    // the first frame, the scene is built while the store finishes opening (its first read waits for
+    // it) and the verdict comes before that frame; the console's lines wait for it, so a refused start
+    // still says one thing. A save that cannot be opened is named before broken content.
+    auto saveVerdict = [&]() -> std::optional<int> {
+        engine::PrefsStore::Mode store = storeOpening.get();
+        if (store == engine::PrefsStore::Mode::Closed) {
+            engine::Debug::ReleaseConsoleEcho(false);
+            return Refuse("cannot use the saved progress in " + opt.dataDir + ": " + engine::Prefs::Problem());
+        }
+        if (store == engine::PrefsStore::Mode::ReadOnly)
+            std::fprintf(stderr, "zorbel: warning: %s\n", engine::Prefs::Problem().c_str());
+        engine::Debug::ReleaseConsoleEcho(true);
+        return std::nullopt;
+    };
+    const bool verdictFirst = !opt.headless || !badContent.empty();
+    if (verdictFirst) {
+        if (auto refused = saveVerdict()) return *refused;
+    } else {
+        engine::Debug::HoldConsoleEcho();
+    }
     ContentFolder::Announce(content);
     if (!badContent.empty()) return Refuse("content error: " + badContent);
     auto& graphics = runtime.Get<engine::RenderModule>();
@@ -141,6 +157,13 @@ int main(int argc, char** argv) {
         });
     }
     engine::SceneManager::LoadScene(MainScene::kName);
+    if (!verdictFirst)
+        if (auto refused = saveVerdict()) {
+            // Ended as a run ends, with no last try at saving: this store takes no writes.
+            runtime.Quit();
+            platform::PlatformServices::Reset();
+            return *refused;
+        }
     AutoPlayer* autoplayer = nullptr;
     if (opt.autoplay > 0 && opt.demo.empty()) {
         autoplayer = engine::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>();

@@ -69,6 +69,34 @@ TEST_F(LogTest, DebugLinesReachNeitherStandardErrorNorListenersUntilTheDebugLeve
     }
 }
 
+TEST_F(LogTest, HeldConsoleLinesComeOutInOrderOnReleaseOrNotAtAllWhileListenersHearThemAtOnce) {
+    std::vector<std::string> heard;
+    std::mutex m;
+    listeners.push_back(Debug::AddThreadedLogListener([&](const std::string& text, const std::string&, LogType) {
+        std::lock_guard lock(m);
+        heard.push_back(text);
+    }));
+    Debug::SetConsoleEcho(true);
+    for (bool print : {true, false}) {
+        SCOPED_TRACE(print ? "released to print" : "released to drop");
+        heard.clear();
+        testing::internal::CaptureStderr();
+        Debug::HoldConsoleEcho();
+        Debug::Log("scene built");
+        std::thread([] { Debug::LogError("Prefs: moved aside"); }).join();
+        Debug::LogWarning("slow");
+        {
+            std::lock_guard lock(m);
+            EXPECT_EQ(heard, (std::vector<std::string>{"scene built", "Prefs: moved aside", "slow"}));
+        }
+        std::fputs("verdict\n", stderr);
+        Debug::ReleaseConsoleEcho(print);
+        Debug::Log("first frame");
+        const std::string held = print ? "[info] scene built\n[error] Prefs: moved aside\n[warning] slow\n" : "";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "verdict\n" + held + "[info] first frame\n");
+    }
+}
+
 TEST_F(LogTest, TheMainThreadListenerHearsOnlyTheMainThreadAndTheThreadedOneHearsAllOnTheirThread) {
     Runtime rt;  // binds the main thread
     std::mutex m;

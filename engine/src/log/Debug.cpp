@@ -64,9 +64,49 @@ const char* Label(LogType t) {
     return "log";
 }
 
+// Lines for standard error held back (see HoldConsoleEcho), in the order they were logged. `holding`
+// is read first, so a line costs no lock while nothing is held.
+struct Held {
+    std::mutex m;
+    std::atomic<bool> holding{false};
+    std::vector<std::string> lines;
+};
+Held& HeldLines() {
+    static Held h;
+    return h;
+}
+
+void Echo(LogType type, std::string_view message) {
+    Held& held = HeldLines();
+    if (held.holding) {
+        std::lock_guard lock(held.m);
+        // Released meanwhile: the held lines are out already, so this one follows them.
+        if (held.holding) {
+            held.lines.push_back("[" + std::string(Label(type)) + "] " + std::string(message) + "\n");
+            return;
+        }
+    }
+    std::fprintf(stderr, "[%s] %.*s\n", Label(type), static_cast<int>(message.size()), message.data());
+}
+
 }  // namespace
 
 void Debug::SetConsoleEcho(bool on) { echo = on; }
+
+void Debug::HoldConsoleEcho() {
+    Held& held = HeldLines();
+    std::lock_guard lock(held.m);
+    held.holding = true;
+}
+
+void Debug::ReleaseConsoleEcho(bool print) {
+    Held& held = HeldLines();
+    std::lock_guard lock(held.m);
+    if (print)
+        for (const std::string& line : held.lines) std::fputs(line.c_str(), stderr);
+    held.lines.clear();
+    held.holding = false;
+}
 
 void Debug::SetDebugLevel(bool on) { debugOn = on; }
 
@@ -76,7 +116,7 @@ void Debug::SetMainThread(std::thread::id id) { mainThread = id; }
 
 void Debug::LogMessage(LogType type, std::string_view message) {
     if (type == LogType::Debug && !debugOn) return;
-    if (echo) std::fprintf(stderr, "[%s] %.*s\n", Label(type), static_cast<int>(message.size()), message.data());
+    if (echo) Echo(type, message);
     if (reentry > 0) return;
     ++reentry;
     // One message at a time per thread (see reentry).

@@ -39,6 +39,10 @@ public:
 
     // Standard-error echo (on by default; tests may quieten it).
     static void SetConsoleEcho(bool on);
+    // From here on the lines for standard error wait (the listeners still hear each at once), until
+    // ReleaseConsoleEcho prints them in the order they came, or drops them when `print` is false.
+    static void HoldConsoleEcho();
+    static void ReleaseConsoleEcho(bool print);
     static void SetDebugLevel(bool on);
     static bool debugLevel();
     // Which thread the main-thread listeners belong to; MainThread::BindToCurrentThread keeps it in step.
