@@ -71,9 +71,10 @@ struct Held {
     std::atomic<bool> holding{false};
     std::vector<std::string> lines;
 };
+// Never destroyed: a line that another static's destructor logs at exit still finds it.
 Held& HeldLines() {
-    static Held h;
-    return h;
+    static Held* h = new Held;
+    return *h;
 }
 
 void Echo(LogType type, std::string_view message) {
