@@ -37,6 +37,13 @@ class VisibilityProbe : public Behaviour {
     }
 };
 
+// A change to the scene, and whether the renderer is seen once the next frame has run.
+struct VisibilityStep {
+    const char* what;
+    std::function<void()> change;
+    bool visible;
+};
+
 // A 20 x 20 px software target; the camera's half height of 1 makes 10 px per unit, origin at the centre.
 class RenderSprites : public ::testing::Test {
   protected:
@@ -65,6 +72,14 @@ class RenderSprites : public ::testing::Test {
         return p;
     }
     Color32 Centre() const { return screen->target().GetPixel(10, 10); }
+    template <std::size_t N>
+    void Run(const VisibilityStep (&steps)[N], const SpriteRenderer& r) {
+        for (const VisibilityStep& step : steps) {
+            step.change();
+            rt.RunFrames(1);
+            EXPECT_EQ(r.isVisible(), step.visible) << step.what;
+        }
+    }
 
     std::vector<std::string> journal;  // outlives the runtime, which may still report on teardown
     Runtime rt;
@@ -176,12 +191,7 @@ TEST_F(RenderSprites, EveryChangeAVisibilityDependsOnIsSeen) {
     SpriteRenderer* r = Square("coin", kRed, 0, holder->transform());
     Probe(r->gameObject());
     auto sprite = r->sprite;
-    struct Step {
-        const char* what;
-        std::function<void()> change;
-        bool visible;
-    };
-    const Step steps[] = {
+    const VisibilityStep steps[] = {
         {"in view from the start", [] {}, true},
         {"its parent moved away", [&] { holder->transform()->SetPosition({5, 0, 0}); }, false},
         {"the camera followed it", [&] { camera->transform()->SetPosition({5, 0, 0}); }, true},
@@ -201,14 +211,33 @@ TEST_F(RenderSprites, EveryChangeAVisibilityDependsOnIsSeen) {
              other->transform()->SetPosition({8.2f, 0, 0});
          }, true},
     };
-    for (const Step& step : steps) {
-        step.change();
-        rt.RunFrames(1);
-        EXPECT_EQ(r->isVisible(), step.visible) << step.what;
-    }
+    Run(steps, *r);
     // Reported once per change, never again while nothing changes.
     rt.RunFrames(3);
     EXPECT_EQ(journal.size(), 11u);
+}
+
+// A sprite well inside the view is not tested again while it moves there; once the view itself
+// changes, every move counts again.
+TEST_F(RenderSprites, ASpriteDeepInTheViewIsSeenToLeaveAViewThatMoved) {
+    camera->orthographicSize = 4;  // a view from -4 to 4 each way
+    SpriteRenderer* r = Square("coin", kRed);
+    Probe(r->gameObject());
+    const VisibilityStep steps[] = {
+        {"in the middle of the view", [] {}, true},
+        {"moved a little, still in the middle", [&] { r->transform()->SetPosition({0.1f, 0, 0}); }, true},
+        {"the camera moved, its left edge now at -0.5",
+         [&] { camera->transform()->SetPosition({3.5f, 0, 0}); }, true},
+        {"moved as far left as the old view allowed",
+         [&] { r->transform()->SetPosition({-1.2f, 0, 0}); }, false},
+        {"and back", [&] { r->transform()->SetPosition({1, 0, 0}); }, true},
+        {"turned and nudged, deep in the view",
+         [&] { r->transform()->SetPositionAndAngle({3, 1, 0}, 45); }, true},
+        {"out past the right edge, still turned",
+         [&] { r->transform()->SetPosition({8.4f, 0, 0}); }, false},
+    };
+    Run(steps, *r);
+    EXPECT_EQ(journal.size(), 4u);
 }
 
 TEST_F(RenderSprites, DeactivatingDisablingOrDestroyingEndsVisibilityAtOnce) {

@@ -46,7 +46,13 @@ void Transform::InvalidateWorld(bool scaled) {
     // A world scale is the product of the local scales above it: a move or turn leaves it as it was.
     if (scaled) scaleKnown_ = false;
     worldVersion_ = ++worldVersions;
-    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->OnWorldPoseChanged();
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) {
+        if (w == quietFor_) {
+            if (!scaled && !parent_ && quietBox_.Contains({localPosition_.x, localPosition_.y})) continue;
+            quietFor_ = nullptr;
+        }
+        w->OnWorldPoseChanged();
+    }
     if (poseWatched_ && poseHook) poseHook(*this);
     for (Transform* c : children_) c->InvalidateWorld(scaled);
 }
@@ -58,7 +64,17 @@ void Transform::AddWatcher(TransformWatcher* w) {
     watchers_ = w;
 }
 
+void Transform::SetQuietBox(TransformWatcher* w, Rect box) {
+    quietFor_ = w;
+    quietBox_ = box;
+}
+
+void Transform::ClearQuietBox(const TransformWatcher* w) {
+    if (quietFor_ == w) quietFor_ = nullptr;
+}
+
 void Transform::RemoveWatcher(TransformWatcher* w) {
+    ClearQuietBox(w);
     for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
         if (*at == w) {
             *at = w->nextWatcher_;

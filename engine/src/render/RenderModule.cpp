@@ -77,7 +77,12 @@ void RenderModule::MarkForCheck(SpriteRenderer* r) {
     // stays off the list: should a view change by the next pass, that pass tests every renderer, and
     // should the renderer change again, it is marked again. (A moving coin is tested here, while its
     // transform is still at hand, and not once more in the pass.)
-    if (!walking_ && r->isRunning() && r->SeenBy(lastViews_) == r->visible_) return;
+    if (!walking_ && r->isRunning() && r->SeenBy(lastViews_) == r->visible_) {
+        // Seen, and well inside a view: the moves that keep it there need not come here at all.
+        if (r->visible_)
+            if (std::optional<Rect> box = r->QuietBox(lastViews_)) r->transform()->SetQuietBox(r, *box);
+        return;
+    }
     r->queued_ = true;
     // The pass under way has yet to reach it: it is tested there, in its place.
     if (walking_ && r->order_ <= walkLastOrder_ && r->order_ > walkOrder_) {
@@ -98,7 +103,10 @@ void RenderModule::UpdateVisibility() {
     if (views_ != lastViews_) {
         // A camera moved or changed: every renderer to the test.
         walk_.assign(renderers_.begin(), renderers_.end());
-        for (SpriteRenderer* r : walk_) r->queued_ = true;
+        for (SpriteRenderer* r : walk_) {
+            r->queued_ = true;
+            r->transform()->ClearQuietBox(r);
+        }
     } else {
         walk_.swap(marked_);
     }

@@ -1,5 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/app/Runtime.h"
@@ -12,6 +13,9 @@
 namespace engine {
 
 namespace {
+// How much OverlapsAny widens the square it tests per unit of distance from the origin, for rounding.
+constexpr float kWidening = 1e-6f;
+
 // The behaviours told of a visibility change, per depth (a callback may change another renderer's).
 // Never freed: a renderer may still end its visibility while the program's statics are torn down.
 ScratchStack<Ref<Behaviour>>& VisibilityHearers() {
@@ -56,7 +60,7 @@ bool SpriteRenderer::OverlapsAny(const std::vector<Rect>& views) const {
     }
     // However it is turned, the quad stays within the square its half diagonal spans (widened for
     // rounding). A square inside a view, or clear of every view, answers without the angle.
-    float reach = reach_ + (std::fabs(p.x) + std::fabs(p.y)) * 1e-6f;
+    float reach = reach_ + (std::fabs(p.x) + std::fabs(p.y)) * kWidening;
     Rect square{p.x - reach, p.y - reach, 2 * reach, 2 * reach};
     bool near = false;
     for (const Rect& v : views) {
@@ -72,7 +76,24 @@ bool SpriteRenderer::OverlapsAny(const std::vector<Rect>& views) const {
     return false;
 }
 
-void detail::VisibilityInputChanged(SpriteRenderer* owner) { owner->MarkForCheck(); }
+std::optional<Rect> SpriteRenderer::QuietBox(const std::vector<Rect>& views) const {
+    const Vector3 p = transform()->position();
+    for (const Rect& v : views) {
+        // The square's half width at its widest anywhere in the view, and room for the rounding of the
+        // test's sums besides.
+        const float far =
+            std::max(std::fabs(v.x), std::fabs(v.xMax())) + std::max(std::fabs(v.y), std::fabs(v.yMax()));
+        const float margin = reach_ + far * kWidening + (1 + far) * 1e-4f;
+        const Rect box{v.x + margin, v.y + margin, v.width - 2 * margin, v.height - 2 * margin};
+        if (box.width > 0 && box.height > 0 && box.Contains({p.x, p.y})) return box;
+    }
+    return std::nullopt;
+}
+
+void detail::VisibilityInputChanged(SpriteRenderer* owner) {
+    if (Transform* t = owner->transform()) t->ClearQuietBox(owner);
+    owner->MarkForCheck();
+}
 
 void SpriteRenderer::OnWorldPoseChanged() { MarkForCheck(); }
 
@@ -93,6 +114,7 @@ void SpriteRenderer::EngineActivate(bool running) {
 void SpriteRenderer::EngineDestroy() { EngineActivate(false); }
 
 void SpriteRenderer::SetVisible(bool visible, bool runningOnly) {
+    transform()->ClearQuietBox(this);
     visible_ = visible;
     ScratchStack<Ref<Behaviour>>::Lease targets(VisibilityHearers());
     gameObject()->GetComponents<Behaviour>(*targets);

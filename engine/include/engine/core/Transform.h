@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -76,6 +77,13 @@ public:
     // either of the two goes away.
     void AddWatcher(TransformWatcher* w);
     void RemoveWatcher(TransformWatcher* w);
+    // A watcher may name a box of world positions that this transform, a root, can move and turn in
+    // without changing what the watcher works out from its pose (a sprite well inside a camera's view
+    // stays seen): such changes are not reported to it. The first change that is reported to it takes
+    // the box back, and so does `ClearQuietBox`, which the watcher calls when anything else its answer
+    // rests on changes. One watcher holds a box at a time.
+    void SetQuietBox(TransformWatcher* w, Rect box);
+    void ClearQuietBox(const TransformWatcher* w);
     // A module that must hear of changes to the world pose of some transforms (physics, for those that
     // carry bodies and colliders) sets one hook and marks those transforms: each change that moves a
     // marked transform's world version on (its own pose, one above it, its parent) calls the hook with it.
@@ -106,6 +114,8 @@ private:
     std::uint64_t poseVersion_ = 0;
     std::uint64_t worldVersion_ = 0;
     TransformWatcher* watchers_ = nullptr;  // a list through the watchers themselves
+    TransformWatcher* quietFor_ = nullptr;  // the watcher holding quietBox_, if any
+    Rect quietBox_{};
     bool poseWatched_ = false;
     // World pose, computed as on demand and kept until this transform or one above it changes.
     mutable Vector3 worldPosition_{};

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,10 @@ class SpriteRenderer final : public Component, private TransformWatcher {
     bool OverlapsAny(const std::vector<Rect>& views) const;
     // Whether it has a sprite and that overlaps any of `views`.
     bool SeenBy(const std::vector<Rect>& views) const { return sprite && OverlapsAny(views); }
+    // The positions, around the present one, at which OverlapsAny(views) finds the sprite well inside
+    // one of `views` however it is turned; none if it is not that far inside any. Asked right after
+    // OverlapsAny(views), whose half diagonal it uses.
+    std::optional<Rect> QuietBox(const std::vector<Rect>& views) const;
 
   protected:
     void EngineActivate(bool running) override;
